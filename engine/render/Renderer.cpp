@@ -1,0 +1,447 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Renderer> g_instance;
+uint64_t g_generation = 0;
+
+SDL_Color toSdl(Color c) { return {Color::to8(c.r), Color::to8(c.g), Color::to8(c.b), Color::to8(c.a)}; }
+
+Vec2 bilinear(const Vec2 q[4], float s, float t) {
+    // q: bottom-left, top-left, top-right, bottom-right; s right, t up.
+    Vec2 bottom = Vec2::lerp(q[0], q[3], s), top = Vec2::lerp(q[1], q[2], s);
+    return Vec2::lerp(bottom, top, t);
+}
+}  // namespace
+
+Renderer* Renderer::Get() { return g_instance.get(); }
+uint64_t Renderer::generation() { return g_generation; }
+
+Renderer::~Renderer() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void Renderer::Shutdown() { g_instance.reset(); }
+
+bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resizable) {
+    Shutdown();
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::error(std::string("Renderer: cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (resizable ? SDL_WINDOW_RESIZABLE : 0);
+    SDL_Window* win =
+        SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW, windowH, flags);
+    if (!win) {
+        Log::error(std::string("Renderer: cannot open window: ") + SDL_GetError());
+        return false;
+    }
+    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!ren) {
+        Log::warning(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+        ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!ren) {
+        Log::error(std::string("Renderer: cannot create renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(win);
+        return false;
+    }
+    g_instance.reset(new Renderer());
+    Renderer& r = *g_instance;
+    r.window_ = win;
+    r.renderer_ = ren;
+    ++g_generation;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) r.refreshRate_ = mode.refresh_rate;
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    r.updateSizes();
+    return true;
+}
+
+bool Renderer::InitHeadless(int w, int h) {
+    Shutdown();
+    if (w <= 0 || h <= 0) {
+        Log::error("Renderer: headless size must be positive, got " + std::to_string(w) + "x" + std::to_string(h));
+        return false;
+    }
+    // Video is only needed for the event queue; without a window the dummy driver is enough.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (!std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            Log::warning(std::string("Renderer: video subsystem unavailable (") + SDL_GetError() +
+                         "); drawing still works");
+    }
+    g_instance.reset(new Renderer());
+    if (!g_instance->createHeadlessTarget(w, h)) {
+        g_instance.reset();
+        return false;
+    }
+    return true;
+}
+
+bool Renderer::createHeadlessTarget(int w, int h) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* ren = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!ren) {
+        Log::error(std::string("Renderer: cannot create headless target: ") + SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    surface_ = surface;
+    renderer_ = ren;
+    ++g_generation;
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+    updateSizes();
+    return true;
+}
+
+void Renderer::updateSizes() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) {
+        if (surface_) w = surface_->w, h = surface_->h;
+        w = std::max(w, 1), h = std::max(h, 1);
+    }
+    output_ = {float(w), float(h)};
+    // Match width and height half-half in log space: the geometric mean of the two ratios.
+    scale_ = std::exp((std::log(output_.x / kReferenceWidth) + std::log(output_.y / kReferenceHeight)) / 2);
+    logical_ = output_ / scale_;
+    applyClip();
+}
+
+void Renderer::onResize(int w, int h) {
+    if (headless()) {
+        if (w > 0 && h > 0 && (w != int(output_.x) || h != int(output_.y))) createHeadlessTarget(w, h);
+        return;
+    }
+    updateSizes();
+}
+
+void Renderer::beginFrame(Color clear) {
+    stats_ = {};
+    clipStack_.clear();
+    clipEmpty_ = false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+}
+
+void Renderer::endFrame() {
+    if (!headless()) SDL_RenderPresent(renderer_);
+    else SDL_RenderFlush(renderer_);
+}
+
+// ---- clipping ----
+
+void Renderer::pushClipRect(const Rect& r) {
+    Rect eff = r;
+    if (eff.w < 0) eff.x += eff.w, eff.w = -eff.w;
+    if (eff.h < 0) eff.y += eff.h, eff.h = -eff.h;
+    if (!clipStack_.empty()) {
+        const Rect& top = clipStack_.back();
+        float x0 = std::max(eff.x, top.x), y0 = std::max(eff.y, top.y);
+        float x1 = std::min(eff.x + eff.w, top.x + top.w), y1 = std::min(eff.y + eff.h, top.y + top.h);
+        eff = {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+    }
+    clipStack_.push_back(eff);
+    applyClip();
+}
+
+void Renderer::popClipRect() {
+    if (clipStack_.empty()) {
+        Log::warning("Renderer: popClipRect without a matching push");
+        return;
+    }
+    clipStack_.pop_back();
+    applyClip();
+}
+
+void Renderer::applyClip() {
+    clipEmpty_ = false;
+    if (!renderer_) return;
+    if (clipStack_.empty()) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    const Rect& r = clipStack_.back();
+    int x0 = int(std::lround(r.x * scale_)), y0 = int(std::lround(r.y * scale_));
+    int x1 = int(std::lround((r.x + r.w) * scale_)), y1 = int(std::lround((r.y + r.h) * scale_));
+    if (x1 <= x0 || y1 <= y0) {
+        clipEmpty_ = true;
+        return;
+    }
+    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+// ---- geometry ----
+
+SDL_Texture* Renderer::textureFor(const Sprite* sprite, bool greyscale) {
+    if (!sprite || !sprite->texture) return nullptr;
+    return sprite->texture->sdlTexture(greyscale);
+}
+
+void Renderer::pushVertex(const Sprite* sprite, Vec2 p, Color c, Vec2 uv) {
+    SDL_Vertex v;
+    v.position = {p.x * scale_, p.y * scale_};
+    v.color = toSdl(c);
+    if (sprite && sprite->texture) {
+        const Rect& r = sprite->region;
+        v.tex_coord = {(r.x + uv.x * r.w) / float(sprite->texture->width()),
+                       (r.y + (1 - uv.y) * r.h) / float(sprite->texture->height())};
+    } else {
+        v.tex_coord = {0, 0};
+    }
+    verts_.push_back(v);
+}
+
+void Renderer::submit(SDL_Texture* tex, int indexCount) {
+    if (indexCount > 0 && !verts_.empty()) {
+        SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), indexCount);
+        ++stats_.drawCalls;
+        stats_.triangles += indexCount / 3;
+    }
+    verts_.clear();
+    indices_.clear();
+}
+
+void Renderer::drawTriangles(const Sprite* sprite, const Vertex* v, int n, const int* idx, int ni, bool greyscale) {
+    if (!renderer_ || clipEmpty_ || n <= 0 || ni < 3) return;
+    SDL_Texture* tex = textureFor(sprite, greyscale);
+    if (sprite && sprite->texture && !tex) return;
+    verts_.clear();
+    indices_.clear();
+    for (int i = 0; i < n; ++i) pushVertex(tex ? sprite : nullptr, v[i].pos, v[i].color, v[i].uv);
+    int usable = ni - ni % 3;
+    for (int i = 0; i < usable; ++i) {
+        if (idx[i] < 0 || idx[i] >= n) {
+            Log::error("Renderer: triangle index " + std::to_string(idx[i]) + " out of range (" +
+                       std::to_string(n) + " vertices); mesh skipped");
+            verts_.clear();
+            indices_.clear();
+            return;
+        }
+        indices_.push_back(idx[i]);
+    }
+    submit(tex, usable);
+}
+
+void Renderer::drawTriangles(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& idx,
+                             bool greyscale) {
+    drawTriangles(sprite, v.data(), int(v.size()), idx.data(), int(idx.size()), greyscale);
+}
+
+void Renderer::drawQuad(const Sprite* sprite, const Vec2 q[4], Color tint, bool greyscale) {
+    if (tint.a <= 0) return;
+    static const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {q[i], tint, uv[i]};
+    drawTriangles(sprite, v, 4, idx, 6, greyscale);
+}
+
+void Renderer::drawRect(const Sprite* sprite, const Rect& r, Color tint, bool greyscale) {
+    const Vec2 q[4] = {{r.x, r.y + r.h}, {r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}};
+    drawQuad(sprite, q, tint, greyscale);
+}
+
+void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, float ppuMultiplier, bool greyscale) {
+    if (tint.a <= 0) return;
+    if (!sprite || !sprite->hasBorder() || sprite->region.w <= 0 || sprite->region.h <= 0) {
+        drawQuad(sprite, q, tint, greyscale);
+        return;
+    }
+    const float width = Vec2::distance(q[0], q[3]), height = Vec2::distance(q[0], q[1]);
+    if (width <= 0 || height <= 0) return;
+    const float k = kReferencePixelsPerUnit / sprite->pixelsPerUnit / (ppuMultiplier > 0 ? ppuMultiplier : 1);
+    float l = sprite->border[0] * k, b = sprite->border[1] * k, r = sprite->border[2] * k, t = sprite->border[3] * k;
+    // A quad smaller than its borders keeps the borders' proportions.
+    if (l + r > width) {
+        float f = width / (l + r);
+        l *= f, r *= f;
+    }
+    if (b + t > height) {
+        float f = height / (b + t);
+        b *= f, t *= f;
+    }
+    const float s[4] = {0, l / width, 1 - r / width, 1};
+    const float tt[4] = {0, b / height, 1 - t / height, 1};
+    const float rw = sprite->region.w, rh = sprite->region.h;
+    const float u[4] = {0, std::min(sprite->border[0] / rw, 1.f), std::max(1 - sprite->border[2] / rw, 0.f), 1};
+    const float v[4] = {0, std::min(sprite->border[1] / rh, 1.f), std::max(1 - sprite->border[3] / rh, 0.f), 1};
+    Vertex vert[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) vert[j * 4 + i] = {bilinear(q, s[i], tt[j]), tint, {u[i], v[j]}};
+    int idx[54], n = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            int a = j * 4 + i;  // bottom-left of the cell
+            int cell[6] = {a, a + 4, a + 5, a, a + 5, a + 1};
+            for (int c : cell) idx[n++] = c;
+        }
+    drawTriangles(sprite, vert, 16, idx, n, greyscale);
+}
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+
+// Where a ray from c (inside or on the unit square) leaves the square.
+Vec2 exitPoint(Vec2 c, float angle) {
+    Vec2 d{std::cos(angle), std::sin(angle)};
+    float t = 1e9f;
+    if (d.x > 1e-6f) t = std::min(t, (1 - c.x) / d.x);
+    if (d.x < -1e-6f) t = std::min(t, -c.x / d.x);
+    if (d.y > 1e-6f) t = std::min(t, (1 - c.y) / d.y);
+    if (d.y < -1e-6f) t = std::min(t, -c.y / d.y);
+    Vec2 p = c + d * t;
+    return {clamp01(p.x), clamp01(p.y)};
+}
+
+// Sector of the unit square seen from c, from `start` through `sweep` radians (positive =
+// counter-clockwise, y up), as a fan polygon: c first, then the boundary in sweep order.
+void radialPolygon(Vec2 c, float start, float sweep, std::vector<Vec2>& out) {
+    out.clear();
+    out.push_back(c);
+    out.push_back(exitPoint(c, start));
+    struct Corner {
+        float rel;
+        Vec2 p;
+    } corners[4];
+    int nc = 0;
+    const Vec2 square[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const float dir = sweep >= 0 ? 1.f : -1.f, span = std::abs(sweep);
+    for (Vec2 p : square) {
+        if (Vec2::distance(p, c) < 1e-5f) continue;
+        float rel = (std::atan2(p.y - c.y, p.x - c.x) - start) * dir;
+        rel = std::fmod(rel, 2 * kPi);
+        if (rel < 0) rel += 2 * kPi;
+        if (rel > 1e-5f && rel < span - 1e-5f) corners[nc++] = {rel, p};
+    }
+    for (int i = 1; i < nc; ++i)  // at most three corners: insertion sort
+        for (int j = i; j > 0 && corners[j].rel < corners[j - 1].rel; --j) std::swap(corners[j], corners[j - 1]);
+    for (int i = 0; i < nc; ++i) out.push_back(corners[i].p);
+    out.push_back(exitPoint(c, start + sweep));
+}
+}  // namespace
+
+void Renderer::drawFilled(const Sprite* sprite, const Vec2 q[4], Color tint, FillMethod method, int origin,
+                          float amount, bool clockwise, bool greyscale) {
+    amount = clamp01(amount);
+    if (tint.a <= 0 || amount <= 0) return;
+    if (amount >= 1) {
+        drawQuad(sprite, q, tint, greyscale);
+        return;
+    }
+    if (method == FillMethod::Horizontal || method == FillMethod::Vertical) {
+        float s0 = 0, s1 = 1, t0 = 0, t1 = 1;
+        float& lo = method == FillMethod::Horizontal ? s0 : t0;
+        float& hi = method == FillMethod::Horizontal ? s1 : t1;
+        if (origin == 1) lo = 1 - amount;
+        else hi = amount;
+        const Vec2 st[4] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {bilinear(q, st[i].x, st[i].y), tint, st[i]};
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        drawTriangles(sprite, v, 4, idx, 6, greyscale);
+        return;
+    }
+    origin = ((origin % 4) + 4) % 4;
+    const float quarter = kPi / 2;
+    Vec2 centre;
+    float start, span;  // start angle of a clockwise fill, total angle
+    if (method == FillMethod::Radial90) {
+        static const Vec2 c[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        centre = c[origin];
+        start = quarter - quarter * origin;
+        span = quarter;
+    } else if (method == FillMethod::Radial180) {
+        static const Vec2 c[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
+        static const float inward[4] = {quarter, 0, -quarter, 2 * quarter};
+        centre = c[origin];
+        start = inward[origin] + quarter;
+        span = 2 * quarter;
+    } else {
+        centre = {0.5f, 0.5f};
+        start = -quarter + quarter * origin;
+        span = 4 * quarter;
+    }
+    // Clockwise sweeps go negative from `start`; counter-clockwise ones start from the other edge
+    // (the same for the full circle) and go positive.
+    float sweep = span * amount;
+    if (clockwise) {
+        sweep = -sweep;
+    } else if (method != FillMethod::Radial360) {
+        start -= span;
+    }
+    static thread_local std::vector<Vec2> poly;
+    radialPolygon(centre, start, sweep, poly);
+    tmp_.clear();
+    tmpIdx_.clear();
+    for (Vec2 p : poly) tmp_.push_back({bilinear(q, p.x, p.y), tint, p});
+    for (int i = 1; i + 1 < int(poly.size()); ++i) {
+        tmpIdx_.push_back(0);
+        tmpIdx_.push_back(i);
+        tmpIdx_.push_back(i + 1);
+    }
+    drawTriangles(sprite, tmp_, tmpIdx_, greyscale);
+}
+
+Affine2 Renderer::boxTransform(Vec2 pivotLogical, Vec2 pivotInBox, float scale, float zDegrees) {
+    // y is down on screen, so a counter-clockwise turn is a negative angle in these coordinates.
+    Affine2 rs = Affine2::trs({0, 0}, -zDegrees, {scale, scale});
+    Vec2 off = rs.applyVector(pivotInBox);
+    rs.tx = pivotLogical.x - off.x;
+    rs.ty = pivotLogical.y - off.y;
+    return rs;
+}
+
+// ---- read back ----
+
+std::vector<uint8_t> Renderer::readPixels(int& w, int& h) {
+    w = int(output_.x), h = int(output_.y);
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    if (!renderer_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
+        Log::error(std::string("Renderer: cannot read pixels: ") + (renderer_ ? SDL_GetError() : "no renderer"));
+        w = h = 0;
+        return {};
+    }
+    return px;
+}
+
+bool Renderer::screenshot(const std::string& pngPath) {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px = readPixels(w, h);
+    if (px.empty()) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::error(std::string("Renderer: screenshot surface: ") + SDL_GetError());
+        return false;
+    }
+    int rc = IMG_SavePNG(s, pngPath.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::error("Renderer: cannot write screenshot " + pngPath + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

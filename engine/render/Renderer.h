@@ -1,0 +1,136 @@
+#pragma once
+// Immediate-mode drawing over SDL_Renderer. Positions are logical canvas pixels, origin top-left,
+// y down; the canvas is the output scaled so that a 1080x1920 reference screen is matched
+// half on width and half on height.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+struct Sprite;
+struct TextLayout;
+
+// uv is normalized inside the sprite's region, (0,0) bottom-left, y up (as sprite corners are).
+struct Vertex {
+    Vec2 pos;
+    Color color;
+    Vec2 uv;
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+// Origins for drawFilled, by method.
+namespace FillOrigin {
+enum Horizontal { Left = 0, Right = 1 };
+enum Vertical { Bottom = 0, Top = 1 };
+enum Radial90 { BottomLeft = 0, TopLeft = 1, TopRight = 2, BottomRight = 3 };
+enum Radial180 { R180Bottom = 0, R180Left = 1, R180Top = 2, R180Right = 3 };
+enum Radial360 { R360Bottom = 0, R360Right = 1, R360Top = 2, R360Left = 3 };
+}  // namespace FillOrigin
+
+class Renderer {
+public:
+    static constexpr float kReferenceWidth = 1080, kReferenceHeight = 1920;
+    // Sprite pixels per canvas unit at which a sprite's pixels map 1:1 to canvas pixels.
+    static constexpr float kReferencePixelsPerUnit = 100;
+
+    // A window with an accelerated, vsynced renderer (software when none is available).
+    static bool InitWindow(const char* title, int windowW, int windowH, bool resizable);
+    // No window: draws into an RGBA surface with the software renderer.
+    static bool InitHeadless(int w, int h);
+    static Renderer* Get();
+    static void Shutdown();
+    // Bumped whenever a renderer is created; textures made on an older one are stale.
+    static uint64_t generation();
+
+    bool headless() const { return window_ == nullptr; }
+    SDL_Renderer* sdl() const { return renderer_; }
+    SDL_Window* window() const { return window_; }
+    int refreshRate() const { return refreshRate_; }  // display refresh, the target frame rate
+
+    Vec2 outputSize() const { return output_; }
+    Vec2 logicalSize() const { return logical_; }
+    float aspect() const { return output_.y > 0 ? output_.x / output_.y : 1.f; }
+    float scaleFactor() const { return scale_; }  // output pixels per logical pixel
+    // Called on window size changes; headless it recreates the target surface at w x h.
+    void onResize(int w, int h);
+    Vec2 screenToLogical(Vec2 screen) const { return screen / scale_; }
+    Vec2 logicalToScreen(Vec2 logical) const { return logical * scale_; }
+
+    void beginFrame(Color clear);
+    void endFrame();
+
+    // corners: bottom-left, top-left, top-right, bottom-right of the sprite. A null sprite
+    // draws a solid quad in the tint.
+    void drawQuad(const Sprite* sprite, const Vec2 corners[4], Color tint, bool greyscale = false);
+    void drawRect(const Sprite* sprite, const Rect& r, Color tint, bool greyscale = false);
+    // 9-slice by the sprite's border; borders shrink evenly when the quad is smaller than them.
+    void drawSliced(const Sprite* sprite, const Vec2 corners[4], Color tint, float pixelsPerUnitMultiplier = 1,
+                    bool greyscale = false);
+    // origin: see FillOrigin. amount 0..1. clockwise applies to radial methods.
+    void drawFilled(const Sprite* sprite, const Vec2 corners[4], Color tint, FillMethod method, int origin,
+                    float amount, bool clockwise, bool greyscale = false);
+    void drawTriangles(const Sprite* sprite, const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                       bool greyscale = false);
+    void drawTriangles(const Sprite* sprite, const Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, bool greyscale = false);
+
+    // boxToLogical maps the layout's box coordinates (origin top-left, y down) to logical pixels.
+    void drawText(const TextLayout& layout, const Affine2& boxToLogical, Color tint = Color::white());
+    void drawText(const TextLayout& layout, Vec2 boxTopLeft, Color tint = Color::white());
+    // A box placed with its point `pivotInBox` (box coords) at `pivotLogical`, uniformly scaled and
+    // turned by zDegrees (counter-clockwise on screen, as in a y-up scene).
+    static Affine2 boxTransform(Vec2 pivotLogical, Vec2 pivotInBox, float scale, float zDegrees);
+
+    // Rectangular masks, nested: each push intersects with the current one.
+    void pushClipRect(const Rect& logical);
+    void popClipRect();
+    bool clipped() const { return !clipStack_.empty(); }
+
+    // Reads the current frame (before endFrame on a window). RGBA, rows top to bottom.
+    std::vector<uint8_t> readPixels(int& w, int& h);
+    bool screenshot(const std::string& pngPath);
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+    };
+    const Stats& frameStats() const { return stats_; }
+
+    ~Renderer();
+
+private:
+    Renderer() = default;
+    bool createHeadlessTarget(int w, int h);
+    void updateSizes();
+    void applyClip();
+    void submit(SDL_Texture* tex, int indexCount);
+    SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
+    // Converts sprite-space vertices into the scratch buffer (texture coords, output pixels).
+    void pushVertex(const Sprite* sprite, Vec2 logicalPos, Color c, Vec2 uv);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    int refreshRate_ = 60;
+    Vec2 output_, logical_;
+    float scale_ = 1;
+    std::vector<Rect> clipStack_;  // effective (already intersected) rects, logical
+    bool clipEmpty_ = false;
+    Stats stats_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<Vertex> tmp_;
+    std::vector<int> tmpIdx_;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/Texture.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
+    rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
+}
+
+Texture::~Texture() {
+    release(colour_);
+    release(grey_);
+}
+
+uint8_t Texture::alphaAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    return rgba_[(static_cast<size_t>(y) * width_ + x) * 4 + 3];
+}
+
+void Texture::markDirty() {
+    dirtyAll(colour_);
+    dirtyAll(grey_);
+}
+
+void Texture::markDirty(int x, int y, int w, int h) {
+    int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    x = std::max(0, x), y = std::max(0, y);
+    if (x >= x1 || y >= y1) return;
+    for (Gpu* g : {&colour_, &grey_}) {
+        if (!g->dirty()) {
+            g->x0 = x, g->y0 = y, g->x1 = x1, g->y1 = y1;
+        } else {
+            g->x0 = std::min(g->x0, x), g->y0 = std::min(g->y0, y);
+            g->x1 = std::max(g->x1, x1), g->y1 = std::max(g->y1, y1);
+        }
+    }
+}
+
+void Texture::release(Gpu& gpu) {
+    // A texture made on an earlier renderer died with it; only free one that is still alive.
+    if (gpu.texture && Renderer::Get() && gpu.generation == Renderer::generation()) SDL_DestroyTexture(gpu.texture);
+    gpu = {};
+}
+
+SDL_Texture* Texture::sdlTexture(bool greyscale) {
+    Gpu& gpu = greyscale ? grey_ : colour_;
+    Renderer* r = Renderer::Get();
+    if (!r || width_ <= 0 || height_ <= 0) return nullptr;
+    if (gpu.texture && gpu.generation == Renderer::generation() && !gpu.dirty()) return gpu.texture;
+    return upload(gpu, greyscale);
+}
+
+SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
+    Renderer* r = Renderer::Get();
+    if (gpu.generation != Renderer::generation()) gpu = {};
+    if (!gpu.texture) {
+        dirtyAll(gpu);
+        // ARGB8888 is what every backend (and the software target surface) handles without conversion.
+        gpu.texture = SDL_CreateTexture(r->sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width_, height_);
+        if (!gpu.texture) {
+            Log::error("Texture '" + name_ + "': cannot create " + std::to_string(width_) + "x" +
+                       std::to_string(height_) + " texture: " + SDL_GetError());
+            return nullptr;
+        }
+        gpu.generation = Renderer::generation();
+        SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(gpu.texture, SDL_ScaleModeLinear);
+    }
+    const int w = gpu.x1 - gpu.x0, h = gpu.y1 - gpu.y0;
+    staging_.resize(static_cast<size_t>(w) * h);
+    uint32_t* out = staging_.data();
+    for (int y = gpu.y0; y < gpu.y1; ++y) {
+        const uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + gpu.x0) * 4;
+        for (int x = 0; x < w; ++x, p += 4) {
+            uint32_t cr = p[0], cg = p[1], cb = p[2];
+            if (greyscale) {
+                // Perceptual luminance, the weights UI greyscale effects conventionally use.
+                uint32_t l = (cr * 77 + cg * 150 + cb * 29 + 128) >> 8;
+                cr = cg = cb = l;
+            }
+            *out++ = (uint32_t(p[3]) << 24) | (cr << 16) | (cg << 8) | cb;
+        }
+    }
+    SDL_Rect rect{gpu.x0, gpu.y0, w, h};
+    SDL_UpdateTexture(gpu.texture, &rect, staging_.data(), w * 4);
+    gpu.x0 = gpu.x1 = 0;
+    return gpu.texture;
+}
+
+}  // namespace engine

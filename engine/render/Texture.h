@@ -1,0 +1,55 @@
+#pragma once
+// RGBA image kept on the CPU (for alpha hit tests and greyscale copies) and uploaded lazily to
+// whichever renderer is alive, so pictures can be decoded before a window exists.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct SDL_Texture;
+
+namespace engine {
+
+class Texture {
+public:
+    // rgba: width*height*4 bytes, rows top to bottom, straight (not premultiplied) alpha.
+    Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    const std::string& name() const { return name_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return rgba_; }
+    // Alpha 0..255 at a pixel (x right, y down); 0 outside the image.
+    uint8_t alphaAt(int x, int y) const;
+
+    // Edit the CPU pixels in place, then call markDirty so the next draw re-uploads them
+    // (only the given pixel rectangle when one is given).
+    std::vector<uint8_t>& mutablePixels() { return rgba_; }
+    void markDirty();
+    void markDirty(int x, int y, int w, int h);
+
+    // The texture on the current renderer (created or refreshed on demand); null without a renderer.
+    SDL_Texture* sdlTexture(bool greyscale = false);
+
+private:
+    struct Gpu {
+        SDL_Texture* texture = nullptr;
+        uint64_t generation = 0;
+        // Pixel rectangle still to upload (x0 >= x1 means nothing).
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool dirty() const { return x0 < x1 && y0 < y1; }
+    };
+    void dirtyAll(Gpu& gpu) const { gpu.x0 = 0, gpu.y0 = 0, gpu.x1 = width_, gpu.y1 = height_; }
+    SDL_Texture* upload(Gpu& gpu, bool greyscale);
+    void release(Gpu& gpu);
+
+    std::string name_;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> rgba_;
+    Gpu colour_, grey_;
+    std::vector<uint32_t> staging_;
+};
+
+}  // namespace engine
