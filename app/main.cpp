@@ -1,7 +1,20 @@
-#include "engine/core/Engine.h"
+#include <cstdio>
+#include <string>
+#include <vector>
 
-int main() {
-    engine::Engine e;
-    e.Tick(0.016f);
-    return 0;
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto cl = mentis::ParseCommandLine(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "mentis: %s\n%s", error.c_str(), mentis::Usage());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(mentis::Usage(), stdout);
+        return 0;
+    }
+    return mentis::RunApp(*cl);
 }

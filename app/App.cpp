@@ -1,0 +1,105 @@
+#include "app/App.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/SceneRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/DataDir.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+
+namespace mentis {
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+fs::path resourceRoot() {
+    if (const char* env = std::getenv("MENTIS_RESOURCES")) return env;
+    // Next to the binary (build/app/mentis -> build/resources), else where the build put them.
+    if (char* base = SDL_GetBasePath()) {
+        fs::path p = fs::path(base) / ".." / "resources";
+        SDL_free(base);
+        if (fs::exists(p / "Audio") || fs::exists(p / "Texts.csv")) return fs::weakly_canonical(p);
+    }
+    return MENTIS_RESOURCE_DIR;
+}
+}  // namespace
+
+int RunApp(const CommandLine& cl) {
+    if (cl.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "mentis: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    bool ok = cl.headless ? Renderer::InitHeadless(cl.width, cl.height)
+                          : Renderer::InitWindow("Mentis", cl.width, cl.height, true);
+    if (!ok) {
+        std::fprintf(stderr, "mentis: cannot create the %s\n", cl.headless ? "drawing surface" : "window");
+        SDL_Quit();
+        return 1;
+    }
+
+    Resources::SetRoot(resourceRoot());
+    fs::path dataDir = cl.dataDir.empty() ? DefaultDataDir() : fs::path(cl.dataDir);
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    Prefs::SetGlobal(std::make_unique<Prefs>(dataDir / "prefs.json"));
+
+    int status = 0;
+    {
+        Engine engine;
+        Runtime runtime(engine, dataDir);
+        RegisterScenes(engine);
+        if (cl.listScenes) {
+            for (auto& n : engine.SceneNames()) std::printf("%s\n", n.c_str());
+            return 0;
+        }
+        std::string first = cl.scene.empty() ? StartScene() : cl.scene;
+        if (!engine.HasScene(first)) {
+            std::fprintf(stderr, "mentis: there is no scene named '%s'. Known scenes:\n", first.c_str());
+            for (auto& n : engine.SceneNames()) std::fprintf(stderr, "  %s\n", n.c_str());
+            status = 2;
+        } else {
+            engine.LoadSceneNow(first);
+            EventPump pump(engine);
+            int frames = cl.frames >= 0 ? cl.frames : (cl.headless ? 120 : -1);
+            Uint64 last = SDL_GetPerformanceCounter();
+            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+            for (int f = 0; frames < 0 || f < frames; ++f) {
+                if (!pump.Pump()) break;
+                float dt = 1.f / 60.f;
+                if (!cl.headless) {
+                    Uint64 now = SDL_GetPerformanceCounter();
+                    dt = static_cast<float>((now - last) / freq);
+                    last = now;
+                }
+                runtime.BeginFrame();
+                engine.Tick(dt);
+                bool lastFrame = frames >= 0 && f == frames - 1;
+                if (lastFrame && !cl.screenshot.empty()) {
+                    if (!Renderer::Get()->screenshot(cl.screenshot)) status = 1;
+                    else Log::info("screenshot written to " + cl.screenshot);
+                }
+                runtime.EndFrame();
+            }
+            Prefs::Global().Save();
+        }
+    }
+    Renderer::Shutdown();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace mentis

@@ -1,0 +1,12 @@
+#include "app/SceneRegistry.h"
+
+#include "app/scenes/EngineTestScene.h"
+#include "engine/core/Engine.h"
+
+namespace mentis {
+
+void RegisterScenes(engine::Engine& engine) { engine.RegisterScene("EngineTest", BuildEngineTestScene); }
+
+std::string StartScene() { return "EngineTest"; }
+
+}  // namespace mentis

@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace mentis {
+// Registers every scene of the app under its name.
+void RegisterScenes(engine::Engine& engine);
+// The scene the app opens when none is asked for.
+std::string StartScene();
+}  // namespace mentis

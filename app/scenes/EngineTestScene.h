@@ -1,0 +1,5 @@
+#pragma once
+namespace mentis {
+// A scene that exercises the engine's drawing, UI, animation, sound and particles.
+void BuildEngineTestScene();
+}  // namespace mentis
