@@ -9,4 +9,6 @@ void RegisterScenes(engine::Engine& engine) { engine.RegisterScene("EngineTest",
 
 std::string StartScene() { return "EngineTest"; }
 
+std::vector<std::string> BenchScenes() { return {"EngineTest"}; }
+
 }  // namespace mentis

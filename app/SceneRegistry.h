@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -10,4 +11,6 @@ namespace mentis {
 void RegisterScenes(engine::Engine& engine);
 // The scene the app opens when none is asked for.
 std::string StartScene();
+// Scenes the bench measures by default.
+std::vector<std::string> BenchScenes();
 }  // namespace mentis
