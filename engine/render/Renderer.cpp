@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -136,6 +137,7 @@ void Renderer::onResize(int w, int h) {
 
 void Renderer::beginFrame(Color clear) {
     stats_ = {};
+    GlyphAtlas::Get().trim();
     clipStack_.clear();
     clipEmpty_ = false;
     SDL_RenderSetClipRect(renderer_, nullptr);

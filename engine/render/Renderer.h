@@ -18,6 +18,7 @@ namespace engine {
 
 struct Sprite;
 struct TextLayout;
+class Texture;
 
 // uv is normalized inside the sprite's region, (0,0) bottom-left, y up (as sprite corners are).
 struct Vertex {
@@ -131,6 +132,13 @@ private:
     std::vector<int> indices_;
     std::vector<Vertex> tmp_;
     std::vector<int> tmpIdx_;
+    struct GlyphQuad {
+        Texture* page;
+        Vec2 p[4];  // top-left, top-right, bottom-right, bottom-left, logical
+        float u0, v0, u1, v1;
+        Color color;
+    };
+    std::vector<GlyphQuad> glyphQuads_;
 };
 
 }  // namespace engine

@@ -1,0 +1,80 @@
+// Renderer::drawText: glyph quads from the atlas, batched per atlas page.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextLayout.h"
+
+namespace engine {
+
+void Renderer::drawText(const TextLayout& layout, Vec2 boxTopLeft, Color tint) {
+    Affine2 m;
+    m.tx = boxTopLeft.x;
+    m.ty = boxTopLeft.y;
+    drawText(layout, m, tint);
+}
+
+void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) {
+    if (!renderer_ || clipEmpty_ || !layout.font || tint.a <= 0) return;
+    // Rasterise at the size the glyphs will cover on the output, so text stays sharp when scaled.
+    const float k = std::sqrt(std::abs(m.a * m.d - m.b * m.c)) * scale_;
+    if (k <= 0) return;
+    GlyphAtlas& atlas = GlyphAtlas::Get();
+    const bool outlined = layout.outline.has_value() && layout.outline->a > 0 && layout.outlineWidth > 0;
+    const int outlinePx = outlined ? std::max(1, int(std::lround(layout.outlineWidth * k))) : 0;
+
+    glyphQuads_.clear();
+    for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
+        for (const TextLine& line : layout.lines) {
+            for (const LaidGlyph& g : line.glyphs) {
+                const FontChain* chain = layout.font;
+                bool synthetic = false;
+                if (g.bold) {
+                    if (chain->boldVariant()) chain = chain->boldVariant();
+                    else synthetic = true;
+                }
+                const int raster = std::clamp(int(std::lround(g.fontSize * k)), 1, GlyphAtlas::kMaxRasterSize);
+                const AtlasGlyph* a = atlas.glyph(*chain, g.cp, raster, synthetic, pass == 0 ? outlinePx : 0);
+                if (!a || a->w == 0) continue;
+                const float f = float(g.fontSize) / float(raster);  // box units per raster pixel
+                const float x0 = g.pos.x + a->left * f, y0 = g.baseline + a->top * f;
+                const float x1 = x0 + a->w * f, y1 = y0 + a->h * f;
+                const Color c = (pass == 0 ? layout.outline->withAlpha(layout.outline->a * g.color.a) : g.color) * tint;
+                const float inv = 1.f / GlyphAtlas::kPageSize;
+                glyphQuads_.push_back({a->page,
+                                       {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})},
+                                       a->x * inv, a->y * inv, (a->x + a->w) * inv, (a->y + a->h) * inv, c});
+            }
+        }
+    }
+    if (glyphQuads_.empty()) return;
+
+    // Outlines precede fills in the list; drawing runs of one page in list order keeps that.
+    auto flush = [&](Texture* page, size_t from, size_t to) {
+        SDL_Texture* tex = page->sdlTexture();
+        if (!tex) return;
+        verts_.clear();
+        indices_.clear();
+        for (size_t i = from; i < to; ++i) {
+            const GlyphQuad& q = glyphQuads_[i];
+            const SDL_Color c{Color::to8(q.color.r), Color::to8(q.color.g), Color::to8(q.color.b), Color::to8(q.color.a)};
+            const int base = int(verts_.size());
+            const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+            for (int j = 0; j < 4; ++j) verts_.push_back({{q.p[j].x * scale_, q.p[j].y * scale_}, c, uv[j]});
+            for (int d : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + d);
+        }
+        submit(tex, int(indices_.size()));
+    };
+    size_t from = 0;
+    for (size_t i = 1; i <= glyphQuads_.size(); ++i)
+        if (i == glyphQuads_.size() || glyphQuads_[i].page != glyphQuads_[from].page) {
+            flush(glyphQuads_[from].page, from, i);
+            from = i;
+        }
+}
+
+}  // namespace engine
