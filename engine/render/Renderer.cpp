@@ -68,6 +68,8 @@ bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resi
     r.window_ = win;
     r.renderer_ = ren;
     ++g_generation;
+    SDL_RendererInfo info;
+    r.software_ = SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) r.refreshRate_ = mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
@@ -108,6 +110,7 @@ bool Renderer::createHeadlessTarget(int w, int h) {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = surface;
     renderer_ = ren;
+    software_ = true;
     ++g_generation;
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     updateSizes();
@@ -253,10 +256,11 @@ void Renderer::drawTriangles(const Sprite* sprite, const std::vector<Vertex>& v,
 
 void Renderer::drawQuad(const Sprite* sprite, const Vec2 q[4], Color tint, bool greyscale) {
     if (tint.a <= 0) return;
-    static const Vec2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    // Emitted from the top-left corner round: the software renderer recognises that pattern as
+    // a rectangle copy, several times faster than rasterising two triangles.
+    static const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = {q[i], tint, uv[i]};
+    const Vertex v[4] = {{q[1], tint, uv[0]}, {q[2], tint, uv[1]}, {q[3], tint, uv[2]}, {q[0], tint, uv[3]}};
     drawTriangles(sprite, v, 4, idx, 6, greyscale);
 }
 
@@ -296,7 +300,7 @@ void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, flo
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
             int a = j * 4 + i;  // bottom-left of the cell
-            int cell[6] = {a, a + 4, a + 5, a, a + 5, a + 1};
+            int cell[6] = {a + 4, a + 5, a + 1, a + 4, a + 1, a};  // from top-left, see drawQuad
             for (int c : cell) idx[n++] = c;
         }
     drawTriangles(sprite, vert, 16, idx, n, greyscale);
@@ -358,7 +362,7 @@ void Renderer::drawFilled(const Sprite* sprite, const Vec2 q[4], Color tint, Fil
         float& hi = method == FillMethod::Horizontal ? s1 : t1;
         if (origin == 1) lo = 1 - amount;
         else hi = amount;
-        const Vec2 st[4] = {{s0, t0}, {s0, t1}, {s1, t1}, {s1, t0}};
+        const Vec2 st[4] = {{s0, t1}, {s1, t1}, {s1, t0}, {s0, t0}};  // from top-left, see drawQuad
         Vertex v[4];
         for (int i = 0; i < 4; ++i) v[i] = {bilinear(q, st[i].x, st[i].y), tint, st[i]};
         static const int idx[6] = {0, 1, 2, 0, 2, 3};

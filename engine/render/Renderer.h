@@ -54,6 +54,7 @@ public:
     static uint64_t generation();
 
     bool headless() const { return window_ == nullptr; }
+    bool software() const { return software_; }
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     int refreshRate() const { return refreshRate_; }  // display refresh, the target frame rate
@@ -123,6 +124,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     int refreshRate_ = 60;
+    bool software_ = false;
     Vec2 output_, logical_;
     float scale_ = 1;
     std::vector<Rect> clipStack_;  // effective (already intersected) rects, logical

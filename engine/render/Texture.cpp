@@ -71,7 +71,9 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
         }
         gpu.generation = Renderer::generation();
         SDL_SetTextureBlendMode(gpu.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(gpu.texture, SDL_ScaleModeLinear);
+        // Smooth scaling on the GPU; the software renderer's linear path costs about twice the
+        // nearest one, too much for a full headless frame.
+        SDL_SetTextureScaleMode(gpu.texture, r->software() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     const int w = gpu.x1 - gpu.x0, h = gpu.y1 - gpu.y0;
     staging_.resize(static_cast<size_t>(w) * h);
