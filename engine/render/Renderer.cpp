@@ -138,6 +138,13 @@ void Renderer::onResize(int w, int h) {
     updateSizes();
 }
 
+Vec2 Renderer::windowToLogical(Vec2 p) const {
+    int ww = 0, wh = 0;
+    if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0) p = {p.x * output_.x / float(ww), p.y * output_.y / float(wh)};
+    return screenToLogical(p);
+}
+
 void Renderer::beginFrame(Color clear) {
     stats_ = {};
     GlyphAtlas::Get().trim();

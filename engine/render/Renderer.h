@@ -67,6 +67,8 @@ public:
     void onResize(int w, int h);
     Vec2 screenToLogical(Vec2 screen) const { return screen / scale_; }
     Vec2 logicalToScreen(Vec2 logical) const { return logical * scale_; }
+    // Mouse and touch events report window points, which differ from output pixels on high-DPI.
+    Vec2 windowToLogical(Vec2 windowPoint) const;
 
     void beginFrame(Color clear);
     void endFrame();
