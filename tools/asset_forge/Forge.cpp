@@ -2,6 +2,7 @@
 
 #include "Encode.h"
 #include "Glyphs.h"
+#include "Parallel.h"
 #include "Picture.h"
 #include "Recipe.h"
 #include "Sound.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 
 namespace forge {
@@ -73,54 +75,76 @@ void forgeRecipe(const std::string& fileLabel, const std::string& text, const Fo
     const json templates = root.value("templates", json::object());
     const json instruments = root.value("instruments", json::object());
 
+    // First, in order: expand templates and claim outputs. Then render the entries on several
+    // threads. Last, report in recipe order, so messages and lists never depend on timing.
+    struct Job {
+        std::string group, path;
+        json expanded;
+        std::string out;
+        std::optional<Diagnostic> error;
+        std::vector<std::string> written;
+    };
+    std::vector<Job> jobs;
     std::set<std::string> seen;
-    auto each = [&](const char* group, auto&& build) {
-        if (!root.contains(group)) return;
+    for (const char* group : {"pictures", "sounds"}) {
+        if (!root.contains(group)) continue;
         if (!root[group].is_array()) {
             error(group, "expected a list of entries");
-            return;
+            continue;
         }
         const json& list = root[group];
         for (size_t i = 0; i < list.size(); ++i) {
-            std::string path = std::string(group) + "[" + std::to_string(i) + "]";
+            Job job{group, std::string(group) + "[" + std::to_string(i) + "]", {}, {}, {}, {}};
             try {
-                json expanded = expandTemplate(list[i], templates, path);
-                Node entry(expanded, path);
+                job.expanded = expandTemplate(list[i], templates, job.path);
+                Node entry(job.expanded, job.path);
                 if (!entry.isObject()) entry.fail("an entry must be an object");
-                build(entry);
+                job.out = checkedOut(entry, job.group == "pictures" ? ".png" : ".wav");
+                if (!seen.insert(job.out).second) entry.failAt("out", "\"" + job.out + "\" is already made by another entry");
+                std::filesystem::create_directories((options.outDir / job.out).parent_path());
             } catch (const RecipeError& e) {
-                error(e.path(), e.what());
+                job.error = Diagnostic{fileLabel, lines.lineOf(e.path()), 0, e.path(), e.what()};
             } catch (const std::exception& e) {
-                error(path, e.what());
+                job.error = Diagnostic{fileLabel, lines.lineOf(job.path), 0, job.path, e.what()};
             }
+            jobs.push_back(std::move(job));
         }
-    };
-    auto claim = [&](const Node& entry, const std::string& out) {
-        if (!seen.insert(out).second) entry.failAt("out", "\"" + out + "\" is already made by another entry");
-    };
+    }
 
-    each("pictures", [&](const Node& entry) {
-        std::string out = checkedOut(entry, ".png");
-        claim(entry, out);
-        PictureResult pic = renderPicture(entry, glyphs);
-        auto rgba = toRgba8(pic.image);
-        checkProbes(entry, rgba, pic.image.w, pic.image.h);
-        entry.finish();
-        writePng(options.outDir / out, rgba, pic.image.w, pic.image.h);
-        report.written.push_back(out);
-        if (pic.slice) {
-            writeSidecar(options.outDir / (out + ".json"), *pic.slice);
-            report.written.push_back(out + ".json");
+    parallelFor(jobs.size(), [&](size_t index) {
+        Job& job = jobs[index];
+        if (job.error) return;
+        try {
+            Node entry(job.expanded, job.path);
+            entry.has("out");
+            if (job.group == "pictures") {
+                PictureResult pic = renderPicture(entry, glyphs);
+                auto rgba = toRgba8(pic.image);
+                checkProbes(entry, rgba, pic.image.w, pic.image.h);
+                entry.finish();
+                writePng(options.outDir / job.out, rgba, pic.image.w, pic.image.h);
+                job.written.push_back(job.out);
+                if (pic.slice) {
+                    writeSidecar(options.outDir / (job.out + ".json"), *pic.slice);
+                    job.written.push_back(job.out + ".json");
+                }
+            } else {
+                SoundResult sound = renderSound(entry, instruments, hashSeed(job.out));
+                entry.finish();
+                writeWav(options.outDir / job.out, sound.samples, kSampleRate);
+                job.written.push_back(job.out);
+            }
+        } catch (const RecipeError& e) {
+            job.error = Diagnostic{fileLabel, lines.lineOf(e.path()), 0, e.path(), e.what()};
+        } catch (const std::exception& e) {
+            job.error = Diagnostic{fileLabel, lines.lineOf(job.path), 0, job.path, e.what()};
         }
     });
-    each("sounds", [&](const Node& entry) {
-        std::string out = checkedOut(entry, ".wav");
-        claim(entry, out);
-        SoundResult sound = renderSound(entry, instruments, hashSeed(out));
-        entry.finish();
-        writeWav(options.outDir / out, sound.samples, kSampleRate);
-        report.written.push_back(out);
-    });
+
+    for (Job& job : jobs) {
+        if (job.error) report.errors.push_back(*job.error);
+        for (auto& w : job.written) report.written.push_back(std::move(w));
+    }
 }
 
 ForgeReport forgeFiles(const std::vector<std::filesystem::path>& recipes, const ForgeOptions& options) {

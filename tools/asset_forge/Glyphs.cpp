@@ -44,6 +44,8 @@ GlyphSource::~GlyphSource() {
 }
 
 std::filesystem::path GlyphSource::findFont(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    if (auto it = found_.find(name); it != found_.end()) return it->second;
     std::filesystem::path direct(name);
     if (direct.has_parent_path() && std::filesystem::is_regular_file(direct)) return direct;
     std::vector<std::string> candidates;
@@ -61,7 +63,7 @@ std::filesystem::path GlyphSource::findFont(const std::string& name) const {
             for (const auto& c : candidates)
                 if (it->path().filename() == c) hits.push_back(it->path());
         }
-        if (!hits.empty()) return *std::min_element(hits.begin(), hits.end());
+        if (!hits.empty()) return found_[name] = *std::min_element(hits.begin(), hits.end());
     }
     throw std::runtime_error("font \"" + name + "\" not found in " + (searched.empty() ? "(no font folders)" : searched));
 }
@@ -77,9 +79,11 @@ TTF_Font* GlyphSource::open(const std::filesystem::path& font, int size) {
 }
 
 Image GlyphSource::emoji(char32_t cp) {
+    std::filesystem::path fontFile = findFont(kEmojiFont);
+    std::lock_guard lock(mutex_);
     auto cached = emojiCache_.find(cp);
     if (cached != emojiCache_.end()) return cached->second;
-    TTF_Font* f = open(findFont(kEmojiFont), kEmojiStrike);
+    TTF_Font* f = open(fontFile, kEmojiStrike);
     if (!TTF_GlyphIsProvided32(f, cp)) {
         char hex[16];
         std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(cp));
@@ -93,6 +97,7 @@ Image GlyphSource::emoji(char32_t cp) {
 }
 
 Image GlyphSource::text(const std::filesystem::path& font, int size, const std::string& utf8, int outline) {
+    std::lock_guard lock(mutex_);
     TTF_Font* f = open(font, size);
     TTF_SetFontOutline(f, std::max(0, outline));
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, utf8.c_str(), SDL_Color{255, 255, 255, 255});

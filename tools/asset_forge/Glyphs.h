@@ -1,9 +1,11 @@
 #pragma once
 // Fonts from the system font folders through SDL_ttf: colour emoji glyphs and text masks.
+// Safe to call from several threads.
 #include "Image.h"
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,8 @@ private:
     TTF_Font* open(const std::filesystem::path& font, int size);
 
     std::vector<std::filesystem::path> dirs_;
+    mutable std::mutex mutex_;  // pictures render on several threads; SDL_ttf is not thread-safe
+    mutable std::map<std::string, std::filesystem::path> found_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     std::map<char32_t, Image> emojiCache_;
 };

@@ -405,9 +405,7 @@ Image renderShapeLayer(const Node& n, const Context& ctx) {
         bevel = v;
     }
 
-    Image img(ctx.w, ctx.h);
-    for (int y = 0; y < ctx.h; ++y)
-        for (int x = 0; x < ctx.w; ++x) {
+    auto shadePixel = [&](Image& img, const Sdf& sdf, int x, int y) {
             Vec2 p{x + 0.5, y + 0.5};
             double d = sdf(p);
             float* px = img.at(x, y);
@@ -427,6 +425,18 @@ Image renderShapeLayer(const Node& n, const Context& ctx) {
                 double sc = clamp01(0.5 - (std::abs(d - strokeShift) - strokeWidth / 2));
                 if (sc > 0) blendOver(px, (*strokePaint)(p), sc);
             }
+    };
+    // Distances grow at most one pixel per pixel, so one sample in the middle of a block tells
+    // whether anything of the shape can reach into it.
+    constexpr int kBlock = 8;
+    const double halfDiagonal = kBlock * std::numbers::sqrt2 / 2;
+    const double reach = std::max(soft / 2, strokeShift + strokeWidth / 2) + 1.0;
+    Image img(ctx.w, ctx.h);
+    for (int by = 0; by < ctx.h; by += kBlock)
+        for (int bx = 0; bx < ctx.w; bx += kBlock) {
+            if (sdf({bx + kBlock / 2.0, by + kBlock / 2.0}) - halfDiagonal > reach) continue;
+            for (int y = by; y < std::min(by + kBlock, ctx.h); ++y)
+                for (int x = bx; x < std::min(bx + kBlock, ctx.w); ++x) shadePixel(img, sdf, x, y);
         }
     return img;
 }

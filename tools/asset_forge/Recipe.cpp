@@ -135,10 +135,33 @@ std::optional<Node> Node::find(const std::string& key) const {
     return Node(*it, childPath(key));
 }
 
+namespace {
+
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diag = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t up = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] != b[j - 1])});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
 Node Node::at(const std::string& key) const {
     auto n = find(key);
-    if (!n) fail("missing required key \"" + key + "\"");
-    return *n;
+    if (n) return *n;
+    // A required key is most often missing because it is misspelt: point at the look-alike.
+    for (auto it = value_->begin(); it != value_->end(); ++it)
+        if (it.key() != key && editDistance(it.key(), key) <= 2)
+            throw RecipeError(childPath(it.key()), "missing required key \"" + key + "\" (is \"" + it.key() + "\" a misspelling?)");
+    fail("missing required key \"" + key + "\"");
 }
 
 double Node::asNumber() const {

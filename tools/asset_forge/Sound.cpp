@@ -1,5 +1,7 @@
 #include "Sound.h"
 
+#include "Parallel.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -273,14 +275,18 @@ std::vector<double> renderVoice(const Voice& v, Rng& rng) {
     std::vector<double> fmPhase(streams, 0.0);
     Biquad filter;
     bool filtered = v.filter != FilterType::None;
+    bool sweeping = v.cutoffTo != v.cutoff;
     double total = v.len + v.release;
     double norm = 1.0 / std::sqrt(static_cast<double>(streams));
-    std::vector<double> partialDecay(v.partials.size());
-    for (size_t k = 0; k < v.partials.size(); ++k) partialDecay[k] = v.partials[k].decay > 0 ? 4.6 / v.partials[k].decay : 0;
+    // Exponential decays advance by a constant factor per sample.
+    std::vector<double> partialLevel(v.partials.size(), 1.0), partialStep(v.partials.size(), 1.0);
+    for (size_t k = 0; k < v.partials.size(); ++k)
+        if (v.partials[k].decay > 0) partialStep[k] = std::exp(-4.6 / (v.partials[k].decay * kRate));
+    double fmLevel = 1.0, fmStep = v.fmDecay > 0 ? std::exp(-4.6 / (v.fmDecay * kRate)) : 1.0;
 
     for (size_t i = 0; i < n; ++i) {
         double t = i / kRate;
-        if (filtered && i % 16 == 0) {
+        if (filtered && (i == 0 || (sweeping && i % 16 == 0))) {
             double c = v.cutoff * std::pow(v.cutoffTo / v.cutoff, std::min(t / total, 1.0));
             filter.set(v.filter, c, v.q);
         }
@@ -290,7 +296,8 @@ std::vector<double> renderVoice(const Voice& v, Rng& rng) {
             pitch *= std::pow(2.0, v.glide * g / 12);
         }
         if (v.vibDepth > 0) pitch *= std::pow(2.0, v.vibDepth * std::sin(kTwoPi * v.vibRate * t) / 1200);
-        double fmAmount = v.fmIndex * (v.fmDecay > 0 ? std::exp(-4.6 * t / v.fmDecay) : 1);
+        double fmAmount = v.fmIndex * fmLevel;
+        fmLevel *= fmStep;
         double s = 0;
         int stream = 0;
         for (double f0 : v.freqs)
@@ -309,12 +316,13 @@ std::vector<double> renderVoice(const Voice& v, Rng& rng) {
                     double& ph = phase[stream][k];
                     double pm = ph + mod * p.ratio;
                     pm -= std::floor(pm);
-                    double amp = p.amp * (partialDecay[k] > 0 ? std::exp(-partialDecay[k] * t) : 1);
+                    double amp = p.amp * partialLevel[k];
                     s += amp * oscillate(v.wave, pm, dt, rng);
                     ph += dt;
                     ph -= std::floor(ph);
                 }
             }
+        for (size_t k = 0; k < partialLevel.size(); ++k) partialLevel[k] *= partialStep[k];
         s *= norm;
         if (filtered) s = filter.run(s);
         out[i] = s * envelope(v, t) * v.gain;
@@ -572,14 +580,25 @@ SoundResult renderSound(const Node& entry, const json& instruments, std::uint64_
     // A loop is rendered on a circle: whatever rings past the end continues at the start, so the last
     // sample leads into the first exactly as any two neighbours do.
     std::vector<double> mix(total, 0.0);
-    Rng rng(seed);
-    for (const Voice& v : voices) {
-        auto samples = renderVoice(v, rng);
-        size_t start = static_cast<size_t>(std::lround(v.at * kRate));
-        for (size_t i = 0; i < samples.size(); ++i) {
-            size_t at = start + i;
-            if (result.loop) mix[at % total] += samples[i];
-            else if (at < total) mix[at] += samples[i];
+    // Voices render in parallel, a fixed batch at a time (bounded memory), and are added in recipe
+    // order, so the sum does not depend on how many threads there are.
+    constexpr size_t kBatch = 16;
+    std::vector<std::vector<double>> rendered(kBatch);
+    for (size_t first = 0; first < voices.size(); first += kBatch) {
+        size_t count = std::min(kBatch, voices.size() - first);
+        parallelFor(count, [&](size_t k) {
+            Rng rng(seed ^ (0x9E3779B97F4A7C15ull * (first + k + 1)));  // each voice its own stream
+            rendered[k] = renderVoice(voices[first + k], rng);
+        });
+        for (size_t k = 0; k < count; ++k) {
+            const Voice& v = voices[first + k];
+            const auto& samples = rendered[k];
+            size_t start = static_cast<size_t>(std::lround(v.at * kRate));
+            for (size_t i = 0; i < samples.size(); ++i) {
+                size_t at = start + i;
+                if (result.loop) mix[at % total] += samples[i];
+                else if (at < total) mix[at] += samples[i];
+            }
         }
     }
 
