@@ -14,7 +14,7 @@ namespace {
 Vec2 toUi(float x, float y) {
     Renderer* r = Renderer::Get();
     if (!r) return {x, y};
-    Vec2 l = r->screenToLogical({x, y});
+    Vec2 l = r->windowToLogical({x, y});
     return {l.x, r->logicalSize().y - l.y};
 }
 
