@@ -113,9 +113,11 @@ bool EventPump::Pump() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                // Finger positions are 0..1 of the window; toUi takes window points.
                 Renderer* r = Renderer::Get();
-                Vec2 out = r ? r->outputSize() : Vec2{1080, 1920};
-                Vec2 p = toUi(ev.tfinger.x * out.x, ev.tfinger.y * out.y);
+                int ww = 1080, wh = 1920;
+                if (r && r->window()) SDL_GetWindowSize(r->window(), &ww, &wh);
+                Vec2 p = toUi(ev.tfinger.x * ww, ev.tfinger.y * wh);
                 int id = static_cast<int>(ev.tfinger.fingerId);
                 if (ev.type == SDL_FINGERDOWN) Input::TouchDown(id, p);
                 else if (ev.type == SDL_FINGERMOTION) Input::TouchMove(id, p);
