@@ -591,8 +591,9 @@ Image renderLayers(const Node& list, const Context& ctx) {
 
 PictureResult renderPicture(const Node& entry, GlyphSource& glyphs) {
     auto size = entry.numbers("size", 2, 2);
-    if (size[0] < 1 || size[1] < 1 || size[0] > 4096 || size[1] > 4096 || size[0] != std::floor(size[0]) || size[1] != std::floor(size[1]))
-        entry.failAt("size", "width and height must be whole numbers from 1 to 4096");
+    // Layers are full-size float rasters: keep pictures to sizes a phone screen can use.
+    if (size[0] < 1 || size[1] < 1 || size[0] > 2048 || size[1] > 2048 || size[0] != std::floor(size[0]) || size[1] != std::floor(size[1]))
+        entry.failAt("size", "width and height must be whole numbers from 1 to 2048");
     Context ctx{static_cast<int>(size[0]), static_cast<int>(size[1]), glyphs};
 
     PictureResult result;

@@ -392,7 +392,7 @@ std::vector<json> arrange(const Node& p, const json& instruments, std::uint64_t 
         std::string play = part.string("play");
         int octave = part.integer("octave", 4);
         double gain = part.number("gain", 1);
-        Rng rng(seed ^ hashSeed(part.path()) ^ static_cast<std::uint64_t>(part.integer("seed", 1)));
+        Rng rng(seed ^ (0xD1B54A32D192ED03ull * static_cast<std::uint64_t>(part.integer("seed", 1))));
         auto beats = part.find("beats") ? part.numbers("beats", 1, 64) : std::vector<double>{0};
         double step = part.number("step", 1);
         if (step <= 0) part.failAt("step", "must be greater than 0");
