@@ -91,7 +91,8 @@ AudioClip::~AudioClip() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-    if (auto hit = cache()[path].lock()) return hit;
+    if (auto it = cache().find(path); it != cache().end())
+        if (auto hit = it->second.lock()) return hit;
     const auto file = resolve(path);
     if (!file) {
         Log::error("Audio: cannot load clip \"" + path + "\": no such file (tried " + path + ".wav, " + path +
