@@ -43,7 +43,7 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     Color targetTint() const;

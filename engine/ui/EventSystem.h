@@ -123,6 +123,7 @@ private:
     int touchId_ = -1;
     Vec2 lastPos_;
     bool hasLastPos_ = false;
+    bool mouseHoverSuppressed_ = false;
     Ref<GameObject> hovered_;
     std::vector<Ref<GameObject>> hoverChain_;  // objects that got enter, deepest first
     std::vector<GameObject*> scratchChain_;

@@ -59,7 +59,11 @@ protected:
     void enableRich() { style_.rich = true; }
 
 private:
-    void invalidate() { dirty_ = true; }
+    void invalidate() {
+        dirty_ = true;
+        prefWidth_ = -1;
+        prefHeightFor_ = -1;
+    }
 
     std::string text_;
     const FontChain* font_ = nullptr;

@@ -49,6 +49,8 @@ public:
     // One axis of a layout pass; the layout system calls them in the order described above.
     virtual void CalculateLayout(int axis) = 0;
     virtual void SetLayout(int axis) = 0;
+    // Resizes the group's own rect where it fits its content (before SetLayout of that axis).
+    void applyFitForLayout(int axis) { applyFit(axis); }
 
     // Layout sizes of any rect child: from its LayoutElement, else its group, else its graphic.
     struct ChildSizes {

@@ -1,0 +1,251 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/UIWalk.h"
+
+namespace engine {
+namespace {
+EventSystem* g_current = nullptr;
+
+struct Hit {
+    Graphic* graphic;
+    bool hasClip;
+    Rect clip;
+};
+
+struct RaycastCollector {
+    std::vector<Hit>* out;
+    void graphic(Graphic& g, const uidetail::NodeState& s) {
+        if (g.raycastTarget() && s.blocksRaycasts) out->push_back({&g, s.hasClip, s.clip});
+    }
+    void pushClip(const Rect&) {}
+    void popClip() {}
+};
+
+// Raycast candidates of every canvas in draw order; kept between frames for its storage.
+std::vector<Hit>& collectCandidates() {
+    static std::vector<Hit> hits;
+    static std::vector<Canvas*> roots;
+    hits.clear();
+    Canvas::SortedRoots(roots);
+    RaycastCollector v{&hits};
+    for (Canvas* c : roots) uidetail::WalkCanvas(*c, v);
+    return hits;
+}
+
+bool hits(const Hit& h, Vec2 p) { return (!h.hasClip || h.clip.contains(p)) && h.graphic->HitTest(p); }
+}  // namespace
+
+EventSystem* EventSystem::current() { return g_current; }
+
+EventSystem::EventSystem() = default;
+EventSystem::EventSystem(const EventSystem& other) : Behaviour(other), dragThreshold_(other.dragThreshold_) {}
+EventSystem::~EventSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+void EventSystem::OnEnable() {
+    if (!g_current) g_current = this;
+}
+
+void EventSystem::OnDisable() {
+    cancelPress();
+    exitAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+void EventSystem::OnDestroy() {
+    if (Engine::Exists())
+        for (int id : hooks_) Engine::Get().RemoveHook(id);
+    hooks_.clear();
+}
+
+Graphic* EventSystem::Raycast(Vec2 world) {
+    auto& c = collectCandidates();
+    for (size_t i = c.size(); i-- > 0;)
+        if (hits(c[i], world)) return c[i].graphic;
+    return nullptr;
+}
+
+void EventSystem::RaycastAll(Vec2 world, std::vector<Graphic*>& out) {
+    out.clear();
+    auto& c = collectCandidates();
+    for (size_t i = c.size(); i-- > 0;)
+        if (hits(c[i], world)) out.push_back(c[i].graphic);
+}
+
+void EventSystem::Process() {
+    if (!isActiveAndEnabled()) return;
+    // The primary pointer: the held touch or mouse keeps it; otherwise the first touch, else
+    // the mouse.
+    bool down = false, up = false;
+    Vec2 pos = Input::mousePosition();
+    bool touching = false;
+    if (tracking_ && fromTouch_) {
+        const Touch* t = nullptr;
+        for (const Touch& x : Input::touches())
+            if (x.fingerId == touchId_) t = &x;
+        touching = t != nullptr;
+        pos = t ? t->position : lastPos_;
+        up = !t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled;  // vanished counts
+    } else if (tracking_) {
+        up = Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0);
+    } else if (Input::touchCount() > 0) {
+        const Touch& t = Input::touches().front();
+        touching = true;
+        pos = t.position;
+        // A touch that began and ended between two frames arrives already ended: a tap.
+        const bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        down = t.phase == TouchPhase::Began || ended;
+        up = ended;
+        if (down) {
+            fromTouch_ = true;
+            touchId_ = t.fingerId;
+        }
+    } else {
+        down = Input::GetMouseButtonDown(0);
+        up = down && !Input::GetMouseButton(0);
+        if (down) fromTouch_ = false;
+    }
+
+    data_.delta = hasLastPos_ ? pos - lastPos_ : Vec2{};
+    data_.position = pos;
+    data_.scrollDelta = Input::mouseScrollDelta();
+    data_.button = 0;
+    const bool moved = !hasLastPos_ || pos != lastPos_;
+    lastPos_ = pos;
+    hasLastPos_ = true;
+
+    Graphic* g = Raycast(pos);
+    GameObject* hit = g ? g->gameObject() : nullptr;
+    data_.pointerCurrentRaycast = hit;
+
+    if (down) {
+        mouseHoverSuppressed_ = false;
+        updateHover(hit);
+        press(hit);
+    } else if (tracking_) {
+        updateHover(hit);
+        processDrag();
+    }
+    if (up && tracking_) {
+        release(hit);
+        if (fromTouch_) {
+            // A lifted finger hovers over nothing; the mouse that the system may have made from
+            // it must not bring the hover back until it really moves.
+            exitAll();
+            mouseHoverSuppressed_ = true;
+        }
+    } else if (!down && !tracking_ && !touching) {
+        if (mouseHoverSuppressed_ && moved) mouseHoverSuppressed_ = false;
+        if (!mouseHoverSuppressed_) updateHover(hit);
+    }
+
+    if (data_.scrollDelta != 0)
+        if (GameObject* t = FindHandlerUp<IScrollHandler>(hit))
+            ExecuteEvent<IScrollHandler>(t, [&](IScrollHandler& h) { h.OnScroll(data_); });
+}
+
+void EventSystem::press(GameObject* hit) {
+    data_.pressPosition = data_.position;
+    data_.delta = {};
+    data_.used = false;
+    data_.dragging = false;
+    data_.eligibleForClick = true;
+    data_.rawPointerPress = hit;
+    GameObject* pressed = FindHandlerUp<IPointerDownHandler>(hit);
+    if (pressed) ExecuteEvent<IPointerDownHandler>(pressed, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    else pressed = FindHandlerUp<IPointerClickHandler>(hit);
+    data_.pointerPress = pressed;
+    GameObject* drag = FindHandlerUp<IDragHandler>(hit);
+    if (!drag) drag = FindHandlerUp<IBeginDragHandler>(hit);
+    data_.pointerDrag = drag;
+    if (drag)
+        ExecuteEvent<IInitializePotentialDragHandler>(
+            drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data_); });
+    tracking_ = true;
+}
+
+void EventSystem::processDrag() {
+    GameObject* drag = data_.pointerDrag.get();
+    if (!drag) return;
+    if (!data_.dragging && Vec2::distance(data_.position, data_.pressPosition) > dragThreshold_) {
+        data_.dragging = true;
+        data_.eligibleForClick = false;
+        ExecuteEvent<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+        // The drag takes over: the pressed object (a button in a list) lets go now.
+        GameObject* pressed = data_.pointerPress.get();
+        if (pressed && pressed != drag) {
+            ExecuteEvent<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+            data_.pointerPress = nullptr;
+            data_.rawPointerPress = nullptr;
+        }
+    }
+    if (data_.dragging && data_.delta != Vec2{} && (drag = data_.pointerDrag.get()))
+        ExecuteEvent<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(data_); });
+}
+
+void EventSystem::release(GameObject* hit) {
+    if (GameObject* pressed = data_.pointerPress.get()) {
+        ExecuteEvent<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        if (data_.eligibleForClick && pressed == FindHandlerUp<IPointerClickHandler>(hit))
+            ExecuteEvent<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+    }
+    if (data_.dragging)
+        if (GameObject* drag = data_.pointerDrag.get())
+            ExecuteEvent<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    data_.pointerPress = nullptr;
+    data_.rawPointerPress = nullptr;
+    data_.pointerDrag = nullptr;
+    data_.dragging = false;
+    data_.eligibleForClick = false;
+    tracking_ = false;
+}
+
+void EventSystem::cancelPress() {
+    if (!tracking_) return;
+    if (GameObject* pressed = data_.pointerPress.get())
+        ExecuteEvent<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+    if (data_.dragging)
+        if (GameObject* drag = data_.pointerDrag.get())
+            ExecuteEvent<IEndDragHandler>(drag, [&](IEndDragHandler& h) { h.OnEndDrag(data_); });
+    data_.pointerPress = data_.rawPointerPress = data_.pointerDrag = nullptr;
+    data_.dragging = data_.eligibleForClick = false;
+    tracking_ = false;
+}
+
+void EventSystem::updateHover(GameObject* hit) {
+    GameObject* old = hovered_.get();
+    if (hit == old && (hit || hoverChain_.empty())) return;
+    if (!hit || !old) exitAll();
+    data_.pointerEnter = hit;
+    if (!hit) return;
+    // Objects above both the old and the new element stay entered.
+    GameObject* common = nullptr;
+    for (GameObject* o = old; o && !common; o = o->parent())
+        if (o == hit || hit->IsChildOf(o)) common = o;
+    size_t keep = 0;
+    while (keep < hoverChain_.size() && hoverChain_[keep].get() != common) ++keep;
+    for (size_t i = 0; i < keep && i < hoverChain_.size(); ++i)
+        if (GameObject* o = hoverChain_[i].get())
+            ExecuteEvent<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+    hoverChain_.erase(hoverChain_.begin(), hoverChain_.begin() + static_cast<long>(std::min(keep, hoverChain_.size())));
+    scratchChain_.clear();
+    for (GameObject* o = hit; o && o != common; o = o->parent()) scratchChain_.push_back(o);
+    hovered_ = hit;
+    for (GameObject* o : scratchChain_)
+        ExecuteEvent<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+    hoverChain_.insert(hoverChain_.begin(), scratchChain_.begin(), scratchChain_.end());
+}
+
+void EventSystem::exitAll() {
+    for (size_t i = 0; i < hoverChain_.size(); ++i)
+        if (GameObject* o = hoverChain_[i].get())
+            ExecuteEvent<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+    hoverChain_.clear();
+    hovered_ = nullptr;
+    data_.pointerEnter = nullptr;
+}
+
+}  // namespace engine

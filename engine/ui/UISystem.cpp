@@ -1,0 +1,93 @@
+#include "engine/ui/UISystem.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UIWalk.h"
+
+namespace engine {
+namespace {
+
+// Collects enabled layout groups in pre-order (parents before children), nested canvases too.
+void collectGroups(GameObject& o, std::vector<LayoutGroup*>& out) {
+    if (!o.activeInHierarchy() || o.destroyed()) return;
+    for (auto& c : o.components()) {
+        UIComponent* u = uidetail::asUI(c.get());
+        if (u && (u->uiKind() & UIComponent::kLayoutGroup)) out.push_back(static_cast<LayoutGroup*>(u));
+    }
+    const int n = o.childCount();
+    for (int i = 0; i < n; ++i) collectGroups(*o.child(i), out);
+}
+
+// Sizes bottom-up, then applied top-down; the horizontal axis first, as heights can depend on
+// widths (wrapped text, flexible grids).
+void runGroups(const std::vector<LayoutGroup*>& groups) {
+    for (int axis = 0; axis < 2; ++axis) {
+        for (size_t i = groups.size(); i-- > 0;) groups[i]->CalculateLayout(axis);
+        for (LayoutGroup* g : groups) {
+            g->applyFitForLayout(axis);
+            g->SetLayout(axis);
+        }
+    }
+}
+
+std::vector<LayoutGroup*>& groupScratch() {
+    static std::vector<LayoutGroup*> g;
+    return g;
+}
+
+struct DrawVisitor {
+    Renderer& r;
+    float height;
+    void graphic(Graphic& g, const uidetail::NodeState& s) {
+        if (s.alpha > 0) g.Draw(r, s.alpha);
+    }
+    void pushClip(const Rect& w) { r.pushClipRect({w.x, height - (w.y + w.h), w.w, w.h}); }
+    void popClip() { r.popClipRect(); }
+};
+}  // namespace
+
+void UISystem::Install(Engine& engine) {
+    EventSystem* es = engine.FindObjectOfType<EventSystem>(true);
+    if (es && !es->hooks_.empty()) return;
+    if (!es) {
+        GameObject* o = GameObject::Create("EventSystem", engine.persistentRoot());
+        es = o->AddComponent<EventSystem>();
+    }
+    Ref<EventSystem> ref(es);
+    es->hooks_.push_back(engine.AddHook(Phase::Input, [ref] {
+        if (EventSystem* s = ref.get()) s->Process();
+    }));
+    es->hooks_.push_back(engine.AddHook(Phase::Layout, [] { UILayout::Run(); }));
+    es->hooks_.push_back(engine.AddHook(Phase::Draw, [] { UIRenderer::DrawAll(); }, kDrawOrder));
+}
+
+void UILayout::Run() {
+    auto& groups = groupScratch();
+    groups.clear();
+    for (Canvas* c : Canvas::All())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) {
+            c->FitToScreen();
+            collectGroups(*c->gameObject(), groups);
+        }
+    runGroups(groups);
+}
+
+void UILayout::Rebuild(GameObject& root) {
+    // Its own list: Rebuild may run from code called inside Run.
+    std::vector<LayoutGroup*> groups;
+    collectGroups(root, groups);
+    runGroups(groups);
+}
+
+void UIRenderer::DrawAll() {
+    Renderer* r = Renderer::Get();
+    if (!r) return;
+    static std::vector<Canvas*> roots;
+    Canvas::SortedRoots(roots);
+    DrawVisitor v{*r, r->logicalSize().y};
+    for (Canvas* c : roots) uidetail::WalkCanvas(*c, v);
+}
+
+}  // namespace engine
