@@ -1,11 +1,28 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/anim/AnimSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
 
 namespace engine {
 
 Color Runtime::clearColor = Color::rgba8(24, 28, 40);
+
+namespace {
+// Particles inside a canvas draw over the UI, in canvas units (y up).
+void drawUiParticles(Engine& engine) {
+    Renderer* r = Renderer::Get();
+    if (!r) return;
+    float h = r->logicalSize().y;
+    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>())
+        if (ps->isAlive() && ps->gameObject()->GetComponentInParent<Canvas>())
+            ps->draw(*r, [h](Vec2 w) { return Vec2{w.x, h - w.y}; }, 1.f);
+}
+}  // namespace
 
 Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine) {
     // The frame is cleared first in the draw phase; world and UI draw after it.
@@ -15,9 +32,16 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
             if (Renderer* r = Renderer::Get()) r->beginFrame(clearColor);
         },
         -1000);
+    UISystem::Install(engine_);
+    AnimSystem::Install(engine_);
+    particleHook_ = engine_.AddHook(Phase::Draw, [this] { drawUiParticles(engine_); }, UISystem::kDrawOrder + 500);
+    AudioDevice::Open();
 }
 
-Runtime::~Runtime() { engine_.RemoveHook(drawHook_); }
+Runtime::~Runtime() {
+    engine_.RemoveHook(drawHook_);
+    engine_.RemoveHook(particleHook_);
+}
 
 void Runtime::BeginFrame() {}
 

@@ -23,6 +23,7 @@ public:
 private:
     Engine& engine_;
     int drawHook_ = 0;
+    int particleHook_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,141 @@
+#include "engine/testing/Harness.h"
+
+#include <atomic>
+#include <cmath>
+
+#include "engine/core/Clock.h"
+#include "engine/platform/Prefs.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/ui/Label.h"
+
+namespace engine::testing {
+namespace fs = std::filesystem;
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+    if (options_.draw) {
+        Renderer* r = Renderer::Get();
+        if (!r || !r->headless() || r->outputSize() != Vec2(float(options_.width), float(options_.height)))
+            Renderer::InitHeadless(options_.width, options_.height);
+    }
+    Resources::SetRoot(options_.resourceRoot.empty() ? fs::path(MENTIS_RESOURCE_DIR) : options_.resourceRoot);
+    if (options_.dataDir.empty()) {
+        static std::atomic<int> counter{0};
+        dataDir_ = fs::temp_directory_path() /
+                   ("mentis-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(dataDir_);
+        ownsDataDir_ = true;
+    } else {
+        dataDir_ = options_.dataDir;
+    }
+    fs::create_directories(dataDir_);
+    Prefs::SetGlobal(std::make_unique<Prefs>(dataDir_ / "prefs.json"));
+    Clock::setFake(options_.epochSeconds);
+    Input::Reset();
+    engine_ = std::make_unique<Engine>();
+    runtime_ = std::make_unique<Runtime>(*engine_, dataDir_);
+}
+
+Harness::~Harness() {
+    runtime_.reset();
+    engine_.reset();
+    Clock::setSource(nullptr);
+    Input::Reset();
+    if (ownsDataDir_) {
+        std::error_code ec;
+        fs::remove_all(dataDir_, ec);
+    }
+}
+
+void Harness::Frame() {
+    Input::NewFrame();
+    auto work = std::move(pending_);
+    pending_.clear();
+    for (auto& w : work) w();
+    Clock::advanceFake(options_.frameDelta);
+    runtime_->BeginFrame();
+    engine_->Tick(options_.frameDelta);
+    runtime_->EndFrame();
+}
+
+void Harness::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+void Harness::Seconds(float s) { Frames(static_cast<int>(std::ceil(s / options_.frameDelta - 1e-4f))); }
+
+void Harness::Press(Vec2 p) {
+    pending_.push_back([p] { Input::PointerDown(p); });
+}
+void Harness::Move(Vec2 p) {
+    pending_.push_back([p] { Input::PointerMove(p); });
+}
+void Harness::Release(Vec2 p) {
+    pending_.push_back([p] { Input::PointerUp(p); });
+}
+void Harness::Tap(Vec2 p) {
+    Press(p);
+    Frame();
+    Release(p);
+    Frame();
+}
+void Harness::Drag(Vec2 from, Vec2 to, int steps) {
+    Press(from);
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+        Move(Vec2::lerp(from, to, static_cast<float>(i) / steps));
+        Frame();
+    }
+    Release(to);
+    Frame();
+}
+
+bool Harness::CenterOf(const std::string& path, Vec2& out) {
+    GameObject* o = engine_->Find(path);
+    if (!o) return false;
+    Vec2 c[4];
+    o->transform().worldCorners(c);
+    out = (c[0] + c[2]) * 0.5f;
+    return true;
+}
+
+bool Harness::TapObject(const std::string& path) {
+    GameObject* o = engine_->Find(path);
+    Vec2 p;
+    if (!o || !o->activeInHierarchy() || !CenterOf(path, p)) return false;
+    Tap(p);
+    return true;
+}
+
+void Harness::KeyDown(KeyCode k) {
+    pending_.push_back([k] { Input::KeyDown(k); });
+}
+void Harness::KeyUp(KeyCode k) {
+    pending_.push_back([k] { Input::KeyUp(k); });
+}
+void Harness::TapKey(KeyCode k) {
+    KeyDown(k);
+    Frame();
+    KeyUp(k);
+    Frame();
+}
+
+bool Harness::Active(const std::string& path) {
+    GameObject* o = engine_->Find(path);
+    return o && o->activeInHierarchy();
+}
+
+std::string Harness::LabelText(const std::string& path) {
+    GameObject* o = engine_->Find(path);
+    if (!o) return {};
+    if (auto* l = o->GetComponent<Label>()) return l->text();
+    return {};
+}
+
+bool Harness::Screenshot(const std::string& png) {
+    Renderer* r = Renderer::Get();
+    return r && r->screenshot(png);
+}
+
+}  // namespace engine::testing
