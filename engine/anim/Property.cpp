@@ -3,6 +3,9 @@
 #include <array>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -36,14 +39,50 @@ std::optional<Property> propertyFromName(std::string_view name) {
     return std::nullopt;
 }
 
-Component* findPropertyHost(GameObject&, Property p, bool& ok) {
-    ok = propertyHostName(p).empty();
-    return nullptr;
+Component* findPropertyHost(GameObject& o, Property p, bool& ok) {
+    Component* host = nullptr;
+    switch (p) {
+        case Property::ColorR: case Property::ColorG: case Property::ColorB: case Property::ColorA:
+            host = o.GetComponent<Graphic>();
+            break;
+        case Property::FillAmount: host = o.GetComponent<Image>(); break;
+        case Property::SpacingX: case Property::SpacingY: host = o.GetComponent<GridLayoutGroup>(); break;
+        case Property::GroupAlpha: host = o.GetComponent<CanvasGroup>(); break;
+        default: ok = true; return nullptr;
+    }
+    ok = host != nullptr;
+    return host;
 }
 
-float readProperty(GameObject& o, Component*, Property p) {
+namespace {
+float channel(Color c, Property p) {
+    switch (p) {
+        case Property::ColorR: return c.r;
+        case Property::ColorG: return c.g;
+        case Property::ColorB: return c.b;
+        default: return c.a;
+    }
+}
+Color withChannel(Color c, Property p, float v) {
+    switch (p) {
+        case Property::ColorR: c.r = v; break;
+        case Property::ColorG: c.g = v; break;
+        case Property::ColorB: c.b = v; break;
+        default: c.a = v; break;
+    }
+    return c;
+}
+}  // namespace
+
+float readProperty(GameObject& o, Component* host, Property p) {
     Transform& t = o.transform();
     switch (p) {
+        case Property::ColorR: case Property::ColorG: case Property::ColorB: case Property::ColorA:
+            return host ? channel(static_cast<Graphic*>(host)->color(), p) : 0.f;
+        case Property::FillAmount: return host ? static_cast<Image*>(host)->fillAmount() : 0.f;
+        case Property::SpacingX: return host ? static_cast<GridLayoutGroup*>(host)->spacing().x : 0.f;
+        case Property::SpacingY: return host ? static_cast<GridLayoutGroup*>(host)->spacing().y : 0.f;
+        case Property::GroupAlpha: return host ? static_cast<CanvasGroup*>(host)->alpha() : 0.f;
         case Property::LocalPositionX: return t.localPosition().x;
         case Property::LocalPositionY: return t.localPosition().y;
         case Property::LocalPositionZ: return t.localPosition().z;
@@ -62,9 +101,25 @@ float readProperty(GameObject& o, Component*, Property p) {
     }
 }
 
-void writeProperty(GameObject& o, Component*, Property p, float v) {
+void writeProperty(GameObject& o, Component* host, Property p, float v) {
     Transform& t = o.transform();
     switch (p) {
+        case Property::ColorR: case Property::ColorG: case Property::ColorB: case Property::ColorA:
+            if (auto* g = static_cast<Graphic*>(host)) g->setColor(withChannel(g->color(), p, v));
+            break;
+        case Property::FillAmount:
+            if (host) static_cast<Image*>(host)->setFillAmount(v);
+            break;
+        case Property::SpacingX: case Property::SpacingY:
+            if (auto* g = static_cast<GridLayoutGroup*>(host)) {
+                Vec2 s = g->spacing();
+                (p == Property::SpacingX ? s.x : s.y) = v;
+                g->setSpacing(s);
+            }
+            break;
+        case Property::GroupAlpha:
+            if (host) static_cast<CanvasGroup*>(host)->setAlpha(v);
+            break;
         case Property::LocalPositionX: { Vec3 q = t.localPosition(); q.x = v; t.setLocalPosition(q); break; }
         case Property::LocalPositionY: { Vec3 q = t.localPosition(); q.y = v; t.setLocalPosition(q); break; }
         case Property::LocalPositionZ: { Vec3 q = t.localPosition(); q.z = v; t.setLocalPosition(q); break; }
@@ -83,8 +138,14 @@ void writeProperty(GameObject& o, Component*, Property p, float v) {
     }
 }
 
-Component* findSpriteHost(GameObject&) { return nullptr; }
-std::shared_ptr<Sprite> readSprite(Component*) { return nullptr; }
-void writeSprite(Component*, const std::shared_ptr<Sprite>&) {}
+Component* findSpriteHost(GameObject& o) { return o.GetComponent<Image>(); }
+
+std::shared_ptr<Sprite> readSprite(Component* host) {
+    return host ? static_cast<Image*>(host)->sprite() : nullptr;
+}
+
+void writeSprite(Component* host, const std::shared_ptr<Sprite>& sprite) {
+    if (auto* img = static_cast<Image*>(host); img && img->sprite() != sprite) img->setSprite(sprite);
+}
 
 }  // namespace engine

@@ -7,6 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -111,6 +114,51 @@ TweenHandle Tween::RotateZ(GameObject* target, float toDegrees, float duration) 
     return Custom(target, duration, [ref, toDegrees]() -> std::function<void(float)> {
         float from = ref->transform().localRotationZ();
         return [ref, from, toDegrees](float k) { ref->transform().setLocalRotationZ(mix(from, toDegrees, k)); };
+    });
+}
+
+TweenHandle Tween::Fade(Graphic* target, float toAlpha, float duration) {
+    if (!target) return refuse("Fade");
+    Ref<Graphic> ref(target);
+    return Custom(target, duration, [ref, toAlpha]() -> std::function<void(float)> {
+        float from = ref->color().a;
+        return [ref, from, toAlpha](float k) { ref->setColor(ref->color().withAlpha(mix(from, toAlpha, k))); };
+    });
+}
+
+TweenHandle Tween::Fade(CanvasGroup* target, float toAlpha, float duration) {
+    if (!target) return refuse("Fade");
+    Ref<CanvasGroup> ref(target);
+    return Custom(target, duration, [ref, toAlpha]() -> std::function<void(float)> {
+        float from = ref->alpha();
+        return [ref, from, toAlpha](float k) { ref->setAlpha(mix(from, toAlpha, k)); };
+    });
+}
+
+TweenHandle Tween::ColorTo(Graphic* target, Color to, float duration) {
+    if (!target) return refuse("ColorTo");
+    Ref<Graphic> ref(target);
+    return Custom(target, duration, [ref, to]() -> std::function<void(float)> {
+        Color from = ref->color();
+        return [ref, from, to](float k) { ref->setColor(k >= 1 ? to : Color::lerp(from, to, k)); };
+    });
+}
+
+TweenHandle Tween::Fill(Image* target, float toAmount, float duration) {
+    if (!target) return refuse("Fill");
+    Ref<Image> ref(target);
+    return Custom(target, duration, [ref, toAmount]() -> std::function<void(float)> {
+        float from = ref->fillAmount();
+        return [ref, from, toAmount](float k) { ref->setFillAmount(mix(from, toAmount, k)); };
+    });
+}
+
+TweenHandle Tween::Scroll(ScrollRect* target, Vec2 toNormalized, float duration) {
+    if (!target) return refuse("Scroll");
+    Ref<ScrollRect> ref(target);
+    return Custom(target, duration, [ref, toNormalized]() -> std::function<void(float)> {
+        Vec2 from = ref->normalizedPosition();
+        return [ref, from, toNormalized](float k) { ref->setNormalizedPosition(mix(from, toNormalized, k)); };
     });
 }
 

@@ -14,6 +14,10 @@ namespace engine {
 
 class Object;
 class GameObject;
+class Graphic;
+class Image;
+class CanvasGroup;
+class ScrollRect;
 
 namespace detail {
 struct TweenData;
@@ -44,6 +48,12 @@ public:
     static TweenHandle MoveAnchored(GameObject* target, Vec2 to, float duration);
     static TweenHandle Scale(GameObject* target, Vec3 to, float duration);
     static TweenHandle RotateZ(GameObject* target, float toDegrees, float duration);
+    // Alpha of an Image or Label (its colour's other channels stay).
+    static TweenHandle Fade(Graphic* target, float toAlpha, float duration);
+    static TweenHandle Fade(CanvasGroup* target, float toAlpha, float duration);
+    static TweenHandle ColorTo(Graphic* target, Color to, float duration);
+    static TweenHandle Fill(Image* target, float toAmount, float duration);
+    static TweenHandle Scroll(ScrollRect* target, Vec2 toNormalized, float duration);
     // Any value tied to `target`'s life: `start` runs when the tween starts moving and
     // returns the function that receives the eased progress (0 to 1, exactly 1 at the end).
     static TweenHandle Custom(Object* target, float duration,
