@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "engine/anim/AnimSystem.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/Tween.h"
 #include "tests/engine/anim/AnimTestUtil.h"
@@ -103,6 +104,14 @@ TEST_F(TweenTest, TweenMadeDuringAFrameCountsFromTheNextOne) {
     go->AddComponent<Starter>();
     tick(0.25f);
     EXPECT_FLOAT_EQ(x(), 0);
+    tick(0.25f);
+    EXPECT_FLOAT_EQ(x(), 25);
+}
+
+TEST_F(TweenTest, InstallingAgainStillStepsOncePerFrame) {
+    AnimSystem::Install(engine);
+    AnimSystem::Install(engine);
+    Tween::MoveLocal(go, {100, 0, 0}, 1);
     tick(0.25f);
     EXPECT_FLOAT_EQ(x(), 25);
 }
