@@ -1,6 +1,8 @@
 #pragma once
 // Plays clips by name on its object (paths of the clips are relative to it), one at a time.
 // With playAutomatically the default clip starts whenever the object is switched on.
+// A clip started during a frame shows its first frame (and fires its events at 0) in that
+// frame's animation phase; its time moves from the next frame on.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,7 +1,8 @@
 #pragma once
 // Property tweens: a value moves from where it is when the tween starts (after its
 // delay) to a target over a duration, with an ease. They run in the Animation phase on
-// scaled time unless made unscaled. A tween whose target is destroyed is dropped quietly.
+// scaled time unless made unscaled, counting from the frame after the one they were made
+// in. A tween whose target is destroyed is dropped quietly.
 //
 //   Tween::MoveLocal(panel, {0, 0, 0}, 0.5f).delay(0.2f).ease(Ease::OutCubic).onComplete([] { ... });
 #include <functional>
