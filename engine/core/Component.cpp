@@ -37,6 +37,17 @@ void Component::setEnabled(bool on) {
     }
 }
 
+void Component::retire() {
+    if (enableDelivered_) {
+        enableDelivered_ = false;
+        OnDisable();
+    }
+    StopAllRoutines();
+    CancelInvoke();
+    if (awoken_) OnDestroy();
+    markDestroyed();
+}
+
 bool Component::HandleMessage(std::string_view, const MessageArg&) { return false; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -69,6 +69,8 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    // OnDisable (if enabled), stop routines and delayed calls, OnDestroy (if created), mark destroyed.
+    void retire();
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

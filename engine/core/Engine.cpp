@@ -185,38 +185,31 @@ void Engine::runComponents(void (*call)(Component&)) {
     batch.swap(scratch_);
 }
 
-void Engine::SetPaused(bool paused) {
-    if (paused_ == paused) return;
-    paused_ = paused;
+// Each created component hears it, in tree order; handlers may destroy others safely.
+void Engine::broadcast(const std::function<void(Component&)>& call) {
     std::vector<Ref<Component>> all;
     ForEachObject([&](GameObject& o) {
         for (auto& c : o.components_)
             if (c->awoken_ && !c->destroyed()) all.emplace_back(c.get());
     });
     for (auto& r : all)
-        if (Component* c = r.get()) c->OnApplicationPause(paused);
+        if (Component* c = r.get()) call(*c);
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    broadcast([paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Engine::SetFocus(bool focused) {
     if (focused_ == focused) return;
     focused_ = focused;
-    std::vector<Ref<Component>> all;
-    ForEachObject([&](GameObject& o) {
-        for (auto& c : o.components_)
-            if (c->awoken_ && !c->destroyed()) all.emplace_back(c.get());
-    });
-    for (auto& r : all)
-        if (Component* c = r.get()) c->OnApplicationFocus(focused);
+    broadcast([focused](Component& c) { c.OnApplicationFocus(focused); });
 }
 
 void Engine::NotifyLowMemory() {
-    std::vector<Ref<Component>> all;
-    ForEachObject([&](GameObject& o) {
-        for (auto& c : o.components_)
-            if (c->awoken_ && !c->destroyed()) all.emplace_back(c.get());
-    });
-    for (auto& r : all)
-        if (Component* c = r.get()) c->OnLowMemory();
+    broadcast([](Component& c) { c.OnLowMemory(); });
 }
 
 void Engine::Tick(float realDelta) {

@@ -98,6 +98,7 @@ public:
 
 private:
     void runComponents(void (*call)(Component&));
+    void broadcast(const std::function<void(Component&)>& call);
     void runStarts();
     void endOfFrame();
     void doLoadScene(const std::string& name);

@@ -200,17 +200,8 @@ void GameObject::attach(std::unique_ptr<Component> c) {
 
 void GameObject::markSubtreeDestroyed() {
     for (auto& ch : children_) ch->markSubtreeDestroyed();
-    for (auto& c : components_) {
-        if (c->destroyed()) continue;
-        if (c->enableDelivered_) {
-            c->enableDelivered_ = false;
-            c->OnDisable();
-        }
-        c->StopAllRoutines();
-        c->CancelInvoke();
-        if (c->awoken_) c->OnDestroy();
-        c->markDestroyed();
-    }
+    for (auto& c : components_)
+        if (!c->destroyed()) c->retire();
     activeInHierarchy_ = false;
     markDestroyed();
 }
@@ -227,14 +218,7 @@ void GameObject::Destroy(Object* target) {
     }
     if (auto* c = dynamic_cast<Component*>(target)) {
         GameObject* o = c->owner_;
-        if (c->enableDelivered_) {
-            c->enableDelivered_ = false;
-            c->OnDisable();
-        }
-        c->StopAllRoutines();
-        c->CancelInvoke();
-        if (c->awoken_) c->OnDestroy();
-        c->markDestroyed();
+        c->retire();
         if (!o) return;
         for (auto it = o->components_.begin(); it != o->components_.end(); ++it)
             if (it->get() == c) {

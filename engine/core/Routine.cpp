@@ -127,10 +127,11 @@ void Engine::Scheduler::tickRoutines(bool endOfFrame) {
     compact();
 }
 
-void Engine::Scheduler::stop(uint64_t id) {
+void Engine::Scheduler::stopWhere(const std::function<bool(const RoutineRecord&)>& match) {
     for (auto& r : routines)
-        if (r->id == id && !r->done) {
+        if (!r->done && match(*r)) {
             r->stopped = true;
+            // A running routine is destroyed when it suspends (see resume).
             if (!r->running && r->top) {
                 r->top.destroy();
                 r->top = r->leaf = {};
@@ -140,17 +141,12 @@ void Engine::Scheduler::stop(uint64_t id) {
     compact();
 }
 
+void Engine::Scheduler::stop(uint64_t id) {
+    stopWhere([id](const RoutineRecord& r) { return r.id == id; });
+}
+
 void Engine::Scheduler::stopAll(const Component* owner) {
-    for (auto& r : routines)
-        if (r->owner == owner && !r->done) {
-            r->stopped = true;
-            if (!r->running && r->top) {
-                r->top.destroy();
-                r->top = r->leaf = {};
-                r->done = true;
-            }
-        }
-    compact();
+    stopWhere([owner](const RoutineRecord& r) { return r.owner == owner; });
 }
 
 void Engine::Scheduler::compact() {

@@ -1,5 +1,6 @@
 #pragma once
 // Engine-internal bookkeeping of routines and delayed calls.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct Engine::Scheduler {
     bool isInvoking(const Component* owner, const std::string& method) const;
 
 private:
+    void stopWhere(const std::function<bool(const RoutineRecord&)>& match);
     void resume(RoutineRecord& r);
     bool ready(const RoutineRecord& r, bool endOfFrame) const;
     void compact();
