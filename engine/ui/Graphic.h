@@ -15,6 +15,7 @@ public:
     virtual void setColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
     void setRaycastTarget(bool on) { raycastTarget_ = on; }
+    // Draws the sprite and colour in grey (images; text keeps its colours).
     bool greyscale() const { return greyscale_; }
     void setGreyscale(bool on) { greyscale_ = on; }
     // Multiplier a button's transition puts over the colour; kept apart so animating the colour
@@ -33,10 +34,12 @@ public:
     // Layout input along an axis (0 x, 1 y): false when the graphic has no size of its own.
     virtual bool PreferredSize(int /*axis*/, float& /*out*/) { return false; }
 
-    // The colour to draw: colour x transition tint, alpha scaled.
+    // The colour to draw: colour x transition tint, alpha scaled; grey when greyscale is on (the
+    // renderer greys the texture, the tint must follow or a tinted sprite stays coloured).
     Color drawColor(float alpha) const {
         Color c = color_ * tint_;
         c.a *= alpha;
+        if (greyscale_) c.r = c.g = c.b = (c.r * 77 + c.g * 150 + c.b * 29) / 256.f;
         return c;
     }
     // UI world (y up) to renderer logical pixels (y down).
