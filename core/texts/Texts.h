@@ -1,5 +1,6 @@
 #pragma once
 // The text table: one text per (language, code), read from the comma-separated resource "Texts".
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>

@@ -1,6 +1,7 @@
 // Checks over the shipped text table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
@@ -102,6 +103,43 @@ TEST(TextTableData, LanguageNamesOfTheSettingsPanelDrawInEitherFontPair) {
         for (const engine::FontChain* font : {&engine::Fonts::Normal(), &engine::Fonts::Russian()})
             for (char32_t cp : engine::decodeUtf8(NativeLanguageName(shown)))
                 EXPECT_TRUE(font->hasGlyph(cp)) << LanguageName(shown) << " " << codePoint(cp) << " in " << font->name();
+}
+
+}  // namespace
+
+namespace {
+
+// The first-name lists of the faces game: one column per language, male names in the first half.
+TEST(TextNameListData, EveryLanguageHasDistinctNamesThatDraw) {
+    std::ifstream in(std::string(MENTIS_RESOURCE_DIR) + "/FC_Names.csv", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const auto rows = ReadPlainCsv(s.str());
+    ASSERT_GE(rows.size(), 2u);
+    const auto& header = rows[0];
+
+    std::set<LanguageCode> languages;
+    for (std::size_t j = 1; j < header.size(); ++j) {
+        const auto language = LanguageFromName(header[j]);
+        ASSERT_TRUE(language) << "header cell " << header[j];
+        languages.insert(*language);
+    }
+    EXPECT_EQ(languages, std::set<LanguageCode>(kSelectableLanguages.begin(), kSelectableLanguages.end()));
+
+    const std::size_t n = rows.size() - 1;
+    for (std::size_t j = 1; j < header.size(); ++j) {
+        const auto language = *LanguageFromName(header[j]);
+        const engine::FontChain& font = fontFor(language);
+        std::set<std::string> male, female;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            ASSERT_EQ(rows[r].size(), header.size()) << "row " << r;
+            const std::string& name = rows[r][j];
+            EXPECT_FALSE(name.empty()) << header[j] << " row " << r;
+            EXPECT_TRUE((r - 1 < n / 2 ? male : female).insert(name).second) << header[j] << " repeats " << name;
+            for (char32_t cp : engine::decodeUtf8(name))
+                EXPECT_TRUE(font.hasGlyph(cp)) << header[j] << " " << name << " " << codePoint(cp);
+        }
+    }
 }
 
 }  // namespace
