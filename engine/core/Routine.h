@@ -79,6 +79,8 @@ WaitAwaiter wait(float scaledSeconds);
 WaitAwaiter waitRealtime(float seconds);
 WaitAwaiter nextFrame();
 WaitAwaiter endOfFrame();
+// GCC 12 can destroy a non-trivial temporary inside a co_await expression twice: keep the
+// predicate's captures trivially destructible (pointers, numbers), never a shared_ptr.
 WaitAwaiter until(std::function<bool()> predicate);
 
 }  // namespace engine
