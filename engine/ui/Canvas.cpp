@@ -123,7 +123,8 @@ void Canvas::SortedRoots(std::vector<Canvas*>& out) {
     out.clear();
     for (Canvas* c : registry())
         if (!c->destroyed() && c->isActiveAndEnabled() && c->sortsItself()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    // Tree order makes the key total, so the plain sort (no scratch buffer) is enough.
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
         if (la != lb) return la < lb;
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;

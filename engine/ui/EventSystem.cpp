@@ -117,7 +117,10 @@ void EventSystem::Process() {
     lastPos_ = pos;
     hasLastPos_ = true;
 
-    Graphic* g = Raycast(pos);
+    // Nothing asks what lies under an idle finger: skip the raycast on touch screens at rest.
+    const bool wantHit = down || tracking_ || data_.scrollDelta != 0 || (!touching && !mouseHoverSuppressed_) ||
+                         (mouseHoverSuppressed_ && moved) || !hoverChain_.empty();
+    Graphic* g = wantHit ? Raycast(pos) : nullptr;
     GameObject* hit = g ? g->gameObject() : nullptr;
     data_.pointerCurrentRaycast = hit;
 

@@ -41,7 +41,20 @@ struct DrawVisitor {
     Renderer& r;
     float height;
     void graphic(Graphic& g, const uidetail::NodeState& s) {
-        if (s.alpha > 0) g.Draw(r, s.alpha);
+        if (s.alpha <= 0) return;
+        if (s.hasClip && outside(g, s.clip)) return;
+        g.Draw(r, s.alpha);
+    }
+    // Rows of a long list mostly sit outside their mask: skip them before any geometry.
+    static bool outside(const Graphic& g, const Rect& area) {
+        Vec2 c[4];
+        g.transform().worldCorners(c);
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+            y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+        }
+        return x1 < area.x || x0 > area.x + area.w || y1 < area.y || y0 > area.y + area.h;
     }
     void pushClip(const Rect& w) { r.pushClipRect({w.x, height - (w.y + w.h), w.w, w.h}); }
     void popClip() { r.popClipRect(); }
@@ -55,9 +68,10 @@ void UISystem::Install(Engine& engine) {
         GameObject* o = GameObject::Create("EventSystem", engine.persistentRoot());
         es = o->AddComponent<EventSystem>();
     }
-    Ref<EventSystem> ref(es);
-    es->hooks_.push_back(engine.AddHook(Phase::Input, [ref] {
-        if (EventSystem* s = ref.get()) s->Process();
+    // Hooks capture nothing: the frame loop copies them, and a capture-free callable copies
+    // without allocating.
+    es->hooks_.push_back(engine.AddHook(Phase::Input, [] {
+        if (EventSystem* s = EventSystem::current()) s->Process();
     }));
     es->hooks_.push_back(engine.AddHook(Phase::Layout, [] { UILayout::Run(); }));
     es->hooks_.push_back(engine.AddHook(Phase::Draw, [] { UIRenderer::DrawAll(); }, kDrawOrder));

@@ -74,7 +74,8 @@ void Walk(GameObject& o, const NodeState& parent, Visitor& v, bool isRoot) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
     NodeState s = parent;
     const RectMask* mask = nullptr;
-    bool hasGraphic = false;
+    Graphic* graphics[4];  // more than one graphic on an object is rare; extra ones are not drawn
+    int graphicCount = 0;
     const auto& comps = o.components();
     for (size_t i = 0; i < comps.size(); ++i) {
         UIComponent* u = asUI(comps[i].get());
@@ -83,18 +84,14 @@ void Walk(GameObject& o, const NodeState& parent, Visitor& v, bool isRoot) {
         if ((k & UIComponent::kCanvas) && !isRoot && static_cast<Canvas*>(u)->overrideSorting()) return;
         if (k & UIComponent::kCanvasGroup) applyGroup(s, *static_cast<CanvasGroup*>(u));
         if ((k & UIComponent::kMask) && !mask) mask = static_cast<RectMask*>(u);
-        hasGraphic = hasGraphic || (k & UIComponent::kGraphic);
+        if ((k & UIComponent::kGraphic) && graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(u);
     }
     if (mask) {
         Rect r = mask->worldRect();
         applyMask(s, r);
         v.pushClip(r);
     }
-    if (hasGraphic)
-        for (size_t i = 0; i < comps.size(); ++i) {
-            UIComponent* u = asUI(comps[i].get());
-            if (u && (u->uiKind() & UIComponent::kGraphic)) v.graphic(*static_cast<Graphic*>(u), s);
-        }
+    for (int i = 0; i < graphicCount; ++i) v.graphic(*graphics[i], s);
     const int n = o.childCount();
     for (int i = 0; i < n; ++i) Walk(*o.child(i), s, v, false);
     if (mask) v.popClip();
