@@ -89,10 +89,21 @@ void UILayout::Run() {
 }
 
 void UILayout::Rebuild(GameObject& root) {
-    // Its own list: Rebuild may run from code called inside Run.
-    std::vector<LayoutGroup*> groups;
-    collectGroups(root, groups);
-    runGroups(groups);
+    // A tween may set a scroll position every frame, which lands here: keep the list's storage.
+    // A nested call (from code a layout pass runs) gets a list of its own.
+    static std::vector<LayoutGroup*> scratch;
+    static bool busy = false;
+    if (busy) {
+        std::vector<LayoutGroup*> groups;
+        collectGroups(root, groups);
+        runGroups(groups);
+        return;
+    }
+    busy = true;
+    scratch.clear();
+    collectGroups(root, scratch);
+    runGroups(scratch);
+    busy = false;
 }
 
 void UIRenderer::DrawAll() {
