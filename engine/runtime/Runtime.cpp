@@ -7,6 +7,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
+#include "engine/world/WorldRenderer.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
             if (Renderer* r = Renderer::Get()) r->beginFrame(clearColor);
         },
         -1000);
+    WorldRenderer::Install(engine_);
     UISystem::Install(engine_);
     AnimSystem::Install(engine_);
     particleHook_ = engine_.AddHook(Phase::Draw, [this] { drawUiParticles(engine_); }, UISystem::kDrawOrder + 500);

@@ -16,6 +16,11 @@ class Runtime;
 namespace engine::testing {
 
 struct HarnessOptions {
+    static HarnessOptions Logic() {  // no renderer: for rule and scenario tests that draw nothing
+        HarnessOptions o;
+        o.draw = false;
+        return o;
+    }
     bool draw = true;  // headless renderer; off for pure logic tests
     int width = 540, height = 960;
     float frameDelta = 1.f / 60.f;

@@ -24,7 +24,7 @@ struct KeyWatcher : Behaviour<KeyWatcher> {
 }  // namespace
 
 TEST(Harness, FakeClockAdvancesWithFrames) {
-    Harness h({.draw = false});
+    Harness h(engine::testing::HarnessOptions::Logic());
     double start = Clock::nowEpochSeconds();
     h.Seconds(1.0f);
     EXPECT_NEAR(Clock::nowEpochSeconds() - start, 1.0, 1e-6);
@@ -32,7 +32,7 @@ TEST(Harness, FakeClockAdvancesWithFrames) {
 }
 
 TEST(Harness, KeysArriveAsDownForExactlyOneFrame) {
-    Harness h({.draw = false});
+    Harness h(engine::testing::HarnessOptions::Logic());
     auto* w = GameObject::Create("w")->AddComponent<KeyWatcher>();
     h.Frame();
     h.TapKey(KeyCode::Escape);
