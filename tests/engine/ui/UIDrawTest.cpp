@@ -85,6 +85,24 @@ TEST_F(UIDrawTest, ImageAndLabelLandWhereTheirRectsAre) {
     EXPECT_EQ(count({0, 410, 1080, 500}, {255, 255, 0}), 0);
 }
 
+TEST_F(UIDrawTest, CanvasFollowsTheScreenWhenTheWindowChanges) {
+    GameObject* bar = GameObject::Create("bar", root());
+    bar->transform().setRect(true);
+    bar->transform().setAnchors({0, 1}, {1, 1});  // along the top edge
+    bar->transform().setPivot({0.5f, 1});
+    bar->transform().setSizeDelta({0, 100});
+    bar->AddComponent<Image>()->setColor({1, 0, 0, 1});
+    Renderer::Get()->onResize(1920, 1080);
+    const Vec2 screen = Renderer::Get()->logicalSize();
+    ASSERT_GT(screen.x, screen.y);
+    frame();
+    EXPECT_EQ(root()->transform().size(), screen);
+    Vec2 c[4];
+    bar->transform().worldCorners(c);
+    EXPECT_EQ(c[0], Vec2(0, screen.y - 100));
+    EXPECT_EQ(c[2], screen);
+}
+
 TEST_F(UIDrawTest, GroupAlphaMultipliesAndZeroSkipsDrawing) {
     GameObject* panel = rectAt(root(), "panel", {540, 960}, {1080, 1920});
     auto* group = panel->AddComponent<CanvasGroup>();
