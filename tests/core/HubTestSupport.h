@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/HubObject.h"
 #include "core/HubServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Application.h"
@@ -78,6 +79,24 @@ protected:
             engine::testing::HarnessOptions{.draw = false, .epochSeconds = epoch, .dataDir = dir_, .resourceRoot = {}});
     }
     void Quit() { harness.reset(); }
+
+    // Starts a launch on a scene. "MainMenu" and "TapColors" hold a hub object (without the outside
+    // services) and a marker object named after the scene; "DailyChallenge" only its marker.
+    // Scene loads and unloads are written to the service log, so their order against the ad calls shows.
+    void LaunchScene(const std::string& first, const std::function<void(engine::Engine&)>& extraScenes = {}) {
+        StartEngine();
+        engine::Engine& e = harness->engine();
+        for (std::string name : {"MainMenu", "TapColors", "DailyChallenge"})
+            e.RegisterScene(name, [name] {
+                if (name != "DailyChallenge") BuildHubObject({.withServices = false});
+                engine::GameObject::Create(name + "Marker");
+            });
+        if (extraScenes) extraScenes(e);
+        e.sceneUnloading.Subscribe([this](const std::string& n) { services.calls.push_back("unload:" + n); });
+        e.sceneLoaded.Subscribe([this](const std::string& n) { services.calls.push_back("load:" + n); });
+        e.LoadSceneNow(first);
+        services.calls.clear();
+    }
 
     // What a fresh reader of the data folder sees: only what was saved.
     engine::Prefs OnDisk() const { return engine::Prefs(dir_ / "prefs.json"); }

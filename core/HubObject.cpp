@@ -1,0 +1,131 @@
+#include "core/HubObject.h"
+
+#include "core/AnimationFunctions.h"
+#include "core/GameManager.h"
+#include "core/UiBuild.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Prefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "services/ServicesBootstrap.h"
+
+namespace mentis {
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+
+// Above every screen of the app, so the fade covers windows and panels too.
+constexpr int kFadeSortingOrder = 32000;
+constexpr int kWindowSortingOrder = 20000;
+
+engine::Canvas* AddOverlayCanvas(GameObject* o, int order) {
+    auto* canvas = o->AddComponent<engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(order);
+    return canvas;
+}
+
+void BuildFade(GameManager& gm, GameObject* hub) {
+    GameObject* fade = GameObject::Create("ChangeSceneFade", hub);
+    AddOverlayCanvas(fade, kFadeSortingOrder);
+    // Full screen and a raycast target: while the fade is on, no tap reaches the screen below.
+    GameObject* image = ui::Rect("Image", fade, {0, 0}, {1, 1});
+    ui::AddImage(image, "Sprites/UI/fade", Color::white().withAlpha(0));
+    auto* relay = fade->AddComponent<AnimationFunctions>();
+    relay->sound = engine::AudioClip::Load("Audio/fade_whoosh");
+    fade->AddComponent<engine::AudioSource>();
+    auto* anim = fade->AddComponent<engine::Animation>();
+    anim->setClip(engine::ClipBuilder("ChangeSceneFade", kFadeLength)
+                      .alpha("Image", {{0, 0}, {0.3f, 1}, {0.4f, 1}, {kFadeLength, 0}})
+                      .event(0, "PlaySound")
+                      .event(kFadeLoadTime, "GoToScene")
+                      .event(kFadeLength, "Desactivar")
+                      .build());
+    fade->SetActive(false);
+    gm.ChangeSceneFade = fade;
+}
+
+void BuildRateWindow(GameManager& gm, GameObject* hub) {
+    engine::Ref<GameManager> hubRef(&gm);
+    auto call = [hubRef](void (GameManager::*op)()) {
+        return [hubRef, op] {
+            if (GameManager* g = hubRef.get()) (g->*op)();
+        };
+    };
+    GameObject* window = GameObject::Create("RateWindow", hub);
+    AddOverlayCanvas(window, kWindowSortingOrder);
+    ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
+    GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.28f}, {0.94f, 0.72f});
+    ui::AddImage(panel, "Sprites/UI/panel");
+    ui::AddCodedLabel(ui::Rect("Title", panel, {0.05f, 0.8f}, {0.95f, 0.95f}), "rate_title", 44);
+    ui::AddCodedLabel(ui::Rect("Message", panel, {0.08f, 0.52f}, {0.92f, 0.8f}), "rate_message", 30);
+    ui::AddButton(panel, "Yes", {0.15f, 0.34f}, {0.85f, 0.48f}, "Sprites/UI/button_green", "rate_yes",
+                  call(&GameManager::PressYesRateWindow));
+    ui::AddButton(panel, "DontAsk", {0.15f, 0.19f}, {0.85f, 0.31f}, "Sprites/UI/button_grey", "rate_dontask",
+                  call(&GameManager::PressDontAskRateWindow));
+    ui::AddButton(panel, "Close", {0.15f, 0.04f}, {0.85f, 0.16f}, "Sprites/UI/button_blue", "rate_close",
+                  call(&GameManager::PressCloseRateWindow));
+    window->SetActive(false);
+    gm.RateWindow = window;
+}
+
+void BuildCrossWindow(GameManager& gm, GameObject* hub) {
+    engine::Ref<GameManager> hubRef(&gm);
+    GameObject* window = GameObject::Create("CrossWindow", hub);
+    AddOverlayCanvas(window, kWindowSortingOrder);
+    ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
+    ui::AddButton(window, "BigPromo", {0.08f, 0.25f}, {0.92f, 0.75f}, "Sprites/UI/panel", "", [hubRef] {
+        if (GameManager* g = hubRef.get()) g->PressCrossWindow();
+    });
+    ui::AddButton(window, "Close", {0.8f, 0.76f}, {0.92f, 0.83f}, "Sprites/UI/icon_close", "", [hubRef] {
+        if (GameManager* g = hubRef.get()) g->PressCloseCrossWindow();
+    });
+    window->SetActive(false);
+    gm.CrossWindow = window;
+}
+
+void BuildDebugPanel(GameManager& gm, GameObject* hub) {
+    GameObject* panel = GameObject::Create("DebugPanel", hub);
+    AddOverlayCanvas(panel, kFadeSortingOrder + 1);
+    auto* text = ui::Rect("Text", panel, {0.02f, 0.02f}, {0.98f, 0.5f})->AddComponent<engine::Label>();
+    text->setFontSize(20);
+    text->setColor(Color(1, 1, 0.4f));
+    text->setRaycastTarget(false);
+    panel->SetActive(false);
+    gm.DebugObject = panel;
+}
+
+}  // namespace
+
+GameManager* BuildHubObject(const HubObjectOptions& options) {
+    if (GameManager::Instance) return GameManager::Instance;
+    engine::Engine& e = engine::Engine::Get();
+    // Creation runs once every scene value is in place.
+    e.BeginConstruction();
+    GameObject* hub = GameObject::Create("GameManager");
+    auto* gm = hub->AddComponent<GameManager>();
+    gm->buttonClip_ = engine::AudioClip::Load("Audio/button");
+    gm->bgMusicClip_ = engine::AudioClip::Load("Audio/bg_music");
+    gm->timeClickClip_ = engine::AudioClip::Load("Audio/countdown_tick");
+    gm->EndWinClip_ = engine::AudioClip::Load("Audio/win");
+    gm->EndLoseClip_ = engine::AudioClip::Load("Audio/lose");
+    gm->OKClip_ = engine::AudioClip::Load("Audio/ok");
+    gm->failClip_ = engine::AudioClip::Load("Audio/fail");
+    BuildFade(*gm, hub);
+    BuildRateWindow(*gm, hub);
+    BuildCrossWindow(*gm, hub);
+    BuildDebugPanel(*gm, hub);
+    if (options.withServices) ServicesBootstrap::Create(hub, engine::Prefs::Global().file().parent_path());
+    e.EndConstruction();
+    return GameManager::Instance ? GameManager::Instance : gm;
+}
+
+}  // namespace mentis

@@ -1,0 +1,60 @@
+#include "core/UiBuild.h"
+
+#include "core/SetText.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace mentis::ui {
+using engine::GameObject;
+
+std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
+    auto file = engine::Resources::SpriteFile(path);
+    if (!file) {
+        engine::Log::error("missing picture resource '" + path + "'");
+        return nullptr;
+    }
+    return engine::SpriteCache::Load(*file);
+}
+
+GameObject* Rect(const std::string& name, GameObject* parent, engine::Vec2 anchorMin, engine::Vec2 anchorMax) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform().stretch();
+    o->transform().setAnchors(anchorMin, anchorMax);
+    return o;
+}
+
+engine::Image* AddImage(GameObject* object, const std::string& spritePath, engine::Color color) {
+    auto* image = object->AddComponent<engine::Image>();
+    if (!spritePath.empty()) image->setSprite(LoadSprite(spritePath));
+    image->setColor(color);
+    return image;
+}
+
+engine::Label* AddCodedLabel(GameObject* object, const std::string& textCode, int fontSize, engine::Color color) {
+    auto* label = object->AddComponent<engine::Label>();
+    label->setFontSize(fontSize);
+    label->setAlignment(engine::TextAnchor::MiddleCenter);
+    label->setWrap(true);
+    label->setColor(color);
+    auto* coded = object->AddComponent<SetText>();
+    coded->textCode = textCode;
+    coded->CheckAndChangeText();
+    return label;
+}
+
+engine::Button* AddButton(GameObject* parent, const std::string& name, engine::Vec2 anchorMin, engine::Vec2 anchorMax,
+                          const std::string& spritePath, const std::string& textCode, std::function<void()> onClick) {
+    GameObject* o = Rect(name, parent, anchorMin, anchorMax);
+    AddImage(o, spritePath);
+    auto* button = o->AddComponent<engine::Button>();
+    button->onClick.Subscribe(std::move(onClick), button);
+    if (!textCode.empty()) AddCodedLabel(Rect("Text", o, {0.05f, 0.1f}, {0.95f, 0.9f}), textCode, 34);
+    return button;
+}
+
+}  // namespace mentis::ui
