@@ -1,17 +1,27 @@
 #include "core/SetText.h"
 
+#include <filesystem>
+
 #include "core/GameManager.h"
 #include "core/GameTextsContainer.h"
 #include "core/texts/Texts.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Label.h"
 
 namespace mentis {
 namespace {
-// The table labels read before the hub (and its container) exist.
+// The table labels read before the hub (and its container) exist, read once per resource folder.
 const texts::Texts& TableBeforeHub() {
-    static const texts::Texts table = texts::Texts::FromResource();
+    static std::filesystem::path loadedFrom;
+    static texts::Texts table;
+    static bool loaded = false;
+    if (!loaded || loadedFrom != engine::Resources::root()) {
+        table = texts::Texts::FromResource();
+        loadedFrom = engine::Resources::root();
+        loaded = true;
+    }
     return table;
 }
 }  // namespace

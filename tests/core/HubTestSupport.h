@@ -76,7 +76,8 @@ protected:
     void StartEngine() {
         harness.reset();
         harness = std::make_unique<engine::testing::Harness>(
-            engine::testing::HarnessOptions{.draw = false, .epochSeconds = epoch, .dataDir = dir_, .resourceRoot = {}});
+            engine::testing::HarnessOptions{
+                .draw = false, .epochSeconds = epoch, .dataDir = dir_, .resourceRoot = resourceRoot});
     }
     void Quit() { harness.reset(); }
 
@@ -109,6 +110,7 @@ protected:
 
     fs::path dir_;
     double epoch = 1798783200;  // the wall clock of the next launch
+    fs::path resourceRoot;      // empty: the build's resources
     std::unique_ptr<engine::testing::Harness> harness;
     ServiceLog services;
 };
