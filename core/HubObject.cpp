@@ -63,15 +63,15 @@ void BuildRateWindow(GameManager& gm, GameObject* hub) {
     GameObject* window = GameObject::Create("RateWindow", hub);
     AddOverlayCanvas(window, kWindowSortingOrder);
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
-    GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.28f}, {0.94f, 0.72f});
+    GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.26f}, {0.94f, 0.74f});
     ui::AddImage(panel, "Sprites/UI/panel");
     ui::AddCodedLabel(ui::Rect("Title", panel, {0.05f, 0.8f}, {0.95f, 0.95f}), "rate_title", 44);
-    ui::AddCodedLabel(ui::Rect("Message", panel, {0.08f, 0.52f}, {0.92f, 0.8f}), "rate_message", 30);
-    ui::AddButton(panel, "Yes", {0.15f, 0.34f}, {0.85f, 0.48f}, "Sprites/UI/button_green", "rate_yes",
+    ui::AddCodedLabel(ui::Rect("Message", panel, {0.08f, 0.56f}, {0.92f, 0.8f}), "rate_message", 30);
+    ui::AddButton(panel, "Yes", {0.15f, 0.4f}, {0.85f, 0.52f}, "Sprites/UI/button_green", "rate_yes",
                   call(&GameManager::PressYesRateWindow));
-    ui::AddButton(panel, "DontAsk", {0.15f, 0.19f}, {0.85f, 0.31f}, "Sprites/UI/button_grey", "rate_dontask",
+    ui::AddButton(panel, "DontAsk", {0.15f, 0.25f}, {0.85f, 0.36f}, "Sprites/UI/button_grey", "rate_dontask",
                   call(&GameManager::PressDontAskRateWindow));
-    ui::AddButton(panel, "Close", {0.15f, 0.04f}, {0.85f, 0.16f}, "Sprites/UI/button_blue", "rate_close",
+    ui::AddButton(panel, "Close", {0.15f, 0.1f}, {0.85f, 0.21f}, "Sprites/UI/button_blue", "rate_close",
                   call(&GameManager::PressCloseRateWindow));
     window->SetActive(false);
     gm.RateWindow = window;

@@ -82,6 +82,14 @@ TEST_F(HubOutside, RateWindowAnswers) {
     engine::GameObject* window = gm->RateWindow.get();
     ASSERT_NE(window, nullptr);
 
+    // Later: closed by a tap, not answered.
+    gm->OpenRateWindow();
+    harness->Frame();
+    ASSERT_TRUE(harness->TapObject("GameManager/RateWindow/Panel/Close"));
+    EXPECT_FALSE(window->activeSelf());
+    EXPECT_EQ(OnDisk().GetInt("RateShown", 0), 0);
+    harness->Seconds(1);  // the button sound ends and its source goes
+
     // Yes: answered and on disk before the user leaves for the store; two button sounds.
     int rateShownOnDiskAtRate = -1;
     HubServices s = HubServices::Get();
