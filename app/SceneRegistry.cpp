@@ -1,5 +1,6 @@
 #include "app/SceneRegistry.h"
 
+#include "app/scenes/BenchStressScene.h"
 #include "app/scenes/EngineTestScene.h"
 #include "core/PlainMainMenu.h"
 #include "core/SplashScene.h"
@@ -9,12 +10,14 @@ namespace mentis {
 
 void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("EngineTest", BuildEngineTestScene);
+    engine.RegisterScene("BenchStress", BuildBenchStressScene);
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("MainMenu", BuildPlainMainMenuScene);
 }
 
 std::string StartScene() { return "Splash"; }
 
-std::vector<std::string> BenchScenes() { return {"EngineTest", "Splash", "MainMenu"}; }
+// The first one measures start-up to the first menu frame.
+std::vector<std::string> BenchScenes() { return {"MainMenu", "Splash", "EngineTest", "BenchStress"}; }
 
 }  // namespace mentis
