@@ -1,5 +1,8 @@
 // Ad pacing over launches, the rate prompt's answers, the outside links and the cross-promotion
 // window's buttons.
+#include <chrono>
+#include <thread>
+
 #include "core/AudioManager.h"
 #include "engine/core/Time.h"
 #include "services/config/AppSettings.h"
@@ -88,7 +91,13 @@ TEST_F(HubOutside, RateWindowAnswers) {
     ASSERT_TRUE(harness->TapObject("GameManager/RateWindow/Panel/Close"));
     EXPECT_FALSE(window->activeSelf());
     EXPECT_EQ(OnDisk().GetInt("RateShown", 0), 0);
-    harness->Seconds(1);  // the button sound ends and its source goes
+    harness->Seconds(1);
+    // The button sound ends on the mixer's real clock; wait for it (bounded) so its source goes.
+    for (int i = 0; i < 300 && !audio->fxSources_.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        harness->Frame();
+    }
+    ASSERT_TRUE(audio->fxSources_.empty());
 
     // Yes: answered and on disk before the user leaves for the store; two button sounds.
     int rateShownOnDiskAtRate = -1;
