@@ -164,6 +164,7 @@ void ScrollRect::setVerticalNormalizedPosition(float y) {
 }
 
 bool ScrollRect::handOffDrag(PointerEventData& e) {
+    if (!handOffDrags_) return false;
     const Vec2 d = e.position - e.pressPosition;
     const bool across = (!horizontal_ && std::abs(d.x) > std::abs(d.y)) || (!vertical_ && std::abs(d.y) > std::abs(d.x));
     if (!across) return false;

@@ -39,6 +39,10 @@ public:
     // Logical pixels per wheel step.
     float scrollSensitivity() const { return scrollSensitivity_; }
     void setScrollSensitivity(float s) { scrollSensitivity_ = s; }
+    // Cross-axis drags go to a parent (on by default). Off when another component on this
+    // object routes them itself, so the parent does not get each drag twice.
+    bool handOffDrags() const { return handOffDrags_; }
+    void setHandOffDrags(bool on) { handOffDrags_ = on; }
 
     Vec2 velocity() const { return velocity_; }
     void setVelocity(Vec2 v) { velocity_ = v; }
@@ -91,6 +95,7 @@ private:
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
     float scrollSensitivity_ = 40;
+    bool handOffDrags_ = true;
 
     Vec2 velocity_;
     bool dragging_ = false;

@@ -172,3 +172,20 @@ TEST_F(ScrollRectTest, DragAcrossAnInnerListGoesToTheOuterOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollRectTest, HandOffSwitchedOffKeepsCrossDragsInTheInnerList) {
+    auto* outer = makeView(root(), {540, 960}, {600, 1200}, {600, 3000}, false, true);
+    outer->setInertia(false);
+    auto* inner = makeView(outer->content(), {540, 1400}, {600, 200}, {2000, 200}, true, false);
+    inner->setInertia(false);
+    inner->setHandOffDrags(false);
+    frame();
+    const Vec2 outerStart = offsetOf(outer);
+    flick({540, 1400}, {538, 1420}, {520, 1520});
+    EXPECT_EQ(offsetOf(outer), outerStart);
+    EXPECT_FLOAT_EQ(offsetOf(inner).x, -18);  // its own axis only
+}
+
+}  // namespace
