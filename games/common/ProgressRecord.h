@@ -1,0 +1,65 @@
+#pragma once
+// The player's progress per level: one preference string "status#score" under the game's level
+// prefix followed by the level code ("PC_level_3" -> "1#85").
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Prefs;
+}
+
+namespace mentis::games {
+
+// Every game's XX_LevelStatus is this enumeration (`using PC_LevelStatus = LevelStatus;`).
+enum class LevelStatus { Locked = 0, Unlocked = 1 };
+
+struct LevelProgress {
+    LevelStatus status = LevelStatus::Locked;
+    int score = 0;  // 0..100
+    bool operator==(const LevelProgress&) const = default;
+};
+
+// What a record that was never stored reads as.
+inline constexpr std::string_view kNewRecord = "NEW";
+
+// A completed level is an unlocked one with the full score; there is no third status.
+constexpr bool IsCompleted(LevelProgress p) { return p.status == LevelStatus::Unlocked && p.score >= 100; }
+
+// The progress of a level that has no record yet: only code "1" (exactly) starts unlocked.
+LevelProgress NewLevelProgress(std::string_view code);
+
+// "1#85" -> Unlocked, 85. Null for anything that is not an integer status 0 or 1, "#" and an
+// integer score (white space around either number is tolerated). A score outside 0..100 is
+// clamped into it.
+std::optional<LevelProgress> ParseProgressRecord(std::string_view record);
+// The stored form: status digit, "#", score without leading zeros (clamped to 0..100).
+std::string FormatProgressRecord(LevelProgress progress);
+
+// The records of one game, under its level prefix ("PC_level_"), in a preference store.
+class ProgressStore {
+public:
+    // A null store means engine::Prefs::Global() at each call, so a store swapped in later is used.
+    explicit ProgressStore(std::string levelPrefix, engine::Prefs* prefs = nullptr);
+
+    const std::string& prefix() const { return prefix_; }
+    std::string Key(std::string_view code) const { return prefix_ + std::string(code); }
+
+    // Reads a level's record. A record never stored reads as new (Unlocked 0 for code "1", else
+    // Locked 0) and that value is written back at once; a malformed one is reported, then read
+    // and written back the same way. The caller saves the store (LoadLevels does, once).
+    LevelProgress ParseLevelData(std::string_view code);
+    // The stored progress without writing anything; null when absent or malformed.
+    std::optional<LevelProgress> Peek(std::string_view code) const;
+    // Writes the record (score clamped to 0..100) and saves the store.
+    void SaveLevelData(std::string_view code, LevelStatus status, int score);
+    bool Save();
+
+private:
+    engine::Prefs& prefs() const;
+
+    std::string prefix_;
+    engine::Prefs* prefs_;
+};
+
+}  // namespace mentis::games
