@@ -142,8 +142,12 @@ void CustomExperienceManager::FadeToNextScreen() {
         in->gameObject()->SetActive(true);
         Tween::Kill(in);
         in->setAlpha(0);
-        in->setInteractable(true);
-        Tween::Fade(in, 1, _screenFadeDuration).delay(kIncomingScreenDelay).onComplete([self] {
+        // Takes taps only once it is fully in: a quick second tap on a continue button would
+        // otherwise land on the play button that fades in at the same place.
+        in->setInteractable(false);
+        engine::Ref<CanvasGroup> inGroup(in);
+        Tween::Fade(in, 1, _screenFadeDuration).delay(kIncomingScreenDelay).onComplete([self, inGroup] {
+            if (CanvasGroup* g = inGroup.get()) g->setInteractable(true);
             if (CustomExperienceManager* m = self.get()) m->changingScreen_ = false;
         });
     } else {
@@ -168,8 +172,9 @@ void CustomExperienceManager::CheckIfCustomizing() {
 }
 
 void CustomExperienceManager::StartGame(int gameNumber) {
-    // Once the test closes, a play tap must not open a game that would still find it running.
-    if (!initialized_ || _fadingOut) return;
+    // Once the test closes, a play tap must not open a game that would still find it running; and
+    // while screens change, the tap belongs to the screen that is leaving.
+    if (!initialized_ || _fadingOut || changingScreen_) return;
     const std::string& scene = _gameSceneNames[static_cast<size_t>(GameIndex(gameNumber))];
     if (GameManager* hub = GameManager::Instance) hub->CambiarEscena(scene);
 }
