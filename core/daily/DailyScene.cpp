@@ -1,0 +1,157 @@
+#include "core/daily/DailyScene.h"
+
+#include <string>
+
+#include "core/HubObject.h"
+#include "core/UiBuild.h"
+#include "core/daily/DailyCalendarView.h"
+#include "core/daily/DailyScreens.h"
+#include "core/texts/TextKeys.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+
+namespace mentis::daily {
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+const Color kInk = Color::rgba8(40, 44, 70);
+const Color kPanel = Color::rgba8(250, 248, 240);
+const Color kDoneGreen = Color::rgba8(70, 170, 90);
+const Color kMissedRed = Color::rgba8(210, 80, 70, 120);
+const Color kTodayRing = Color::rgba8(250, 170, 40);
+
+// A button calling a member of a component that may be gone by the time of the tap.
+template <class T, class Fn>
+std::function<void()> Call(T* target, Fn fn) {
+    engine::Ref<T> ref(target);
+    return [ref, fn] {
+        if (T* t = ref.get()) (t->*fn)();
+    };
+}
+
+engine::Label* PlainLabel(GameObject* o, int size, Color color) {
+    auto* label = o->AddComponent<engine::Label>();
+    label->setFontSize(size);
+    label->setAlignment(engine::TextAnchor::MiddleCenter);
+    label->setColor(color);
+    return label;
+}
+
+GameObject* BuildDayTemplate(GameObject* parent) {
+    GameObject* cell = ui::Rect("DiaTemplate", parent, {0, 0}, {0, 0});
+    auto* c = cell->AddComponent<Ctrl_DiaCalendario>();
+    GameObject* today = ui::Rect("Hoy", cell, {0.08f, 0.04f}, {0.92f, 0.96f});
+    ui::AddImage(today, "Sprites/UI/circle", kTodayRing);
+    GameObject* done = ui::Rect("Realizado", cell, {0.15f, 0.1f}, {0.85f, 0.9f});
+    ui::AddImage(done, "Sprites/UI/circle", kDoneGreen);
+    GameObject* missed = ui::Rect("NoRealizado", cell, {0.3f, 0.25f}, {0.7f, 0.75f});
+    ui::AddImage(missed, "Sprites/UI/icon_cross", kMissedRed);
+    c->txtDia = PlainLabel(ui::Rect("Dia", cell, {0, 0}, {1, 1}), 28, kInk);
+    c->imgDiaAct = today;
+    c->imgRealizado = done;
+    c->imgNoRealizado = missed;
+    for (GameObject* mark : {today, done, missed}) mark->SetActive(false);
+    cell->SetActive(false);
+    return cell;
+}
+
+void BuildCalendar(GameObject* canvas) {
+    GameObject* panel = ui::Rect("Calendario", canvas, {0.05f, 0.36f}, {0.95f, 0.86f});
+    ui::AddImage(panel, "Sprites/UI/panel", kPanel);
+    auto* cal = panel->AddComponent<Ctrl_CalendarioDaily>();
+
+    GameObject* header = ui::Rect("Mes", panel, {0.02f, 0.86f}, {0.98f, 0.98f});
+    auto* prev = ui::AddButton(header, "FlechaAnt", {0, 0.05f}, {0.14f, 0.95f}, "Sprites/UI/icon_back", "",
+                               Call(cal, &Ctrl_CalendarioDaily::ClickAntMes));
+    auto* next = ui::AddButton(header, "FlechaSig", {0.86f, 0.05f}, {1, 0.95f}, "Sprites/UI/icon_next", "",
+                               Call(cal, &Ctrl_CalendarioDaily::ClickSigMes));
+    cal->imgFlechaAnt = prev->gameObject()->GetComponent<engine::Image>();
+    cal->imgFlechaSig = next->gameObject()->GetComponent<engine::Image>();
+    cal->txtNombreMes = ui::AddCodedLabel(ui::Rect("NombreMes", header, {0.16f, 0}, {0.84f, 1}), "Enero", 40, kInk);
+
+    GameObject* weekdays = ui::Rect("DiasSemana", panel, {0.02f, 0.78f}, {0.98f, 0.86f});
+    for (int i = 0; i < 7; ++i) {
+        const float x0 = i / 7.f, x1 = (i + 1) / 7.f;
+        ui::AddCodedLabel(ui::Rect("Dia" + std::to_string(i + 1), weekdays, {x0, 0}, {x1, 1}),
+                          std::string(texts::kWeekdayKeys[i]), 26, kInk);
+    }
+
+    GameObject* grid = ui::Rect("Grid", panel, {0.02f, 0.02f}, {0.98f, 0.78f});
+    auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+    layout->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    layout->setConstraintCount(7);
+    layout->setCellSize({62, 58});
+    layout->setSpacing({4, 4});
+    cal->gLayout = grid;
+    cal->pfDiaCalendario = BuildDayTemplate(panel);
+}
+
+void BuildResult(GameObject* canvas, Ctrl_DailyChallenge* screen) {
+    GameObject* root = ui::Rect("Resultado", canvas, {0, 0}, {1, 1});
+    ui::AddImage(root, "Sprites/UI/white", Color(0, 0, 0, 0.6f));
+    GameObject* panel = ui::Rect("Panel", root, {0.06f, 0.14f}, {0.94f, 0.86f});
+    ui::AddImage(panel, "Sprites/UI/panel", kPanel);
+    auto* fin = panel->AddComponent<Ctrl_DailyFin>();
+    ui::AddCodedLabel(ui::Rect("Titulo", panel, {0.05f, 0.86f}, {0.95f, 0.97f}), "daily_result_title", 48, kInk)
+        ->setBold(true);
+
+    for (int k = 0; k < 5; ++k) {
+        const float top = 0.84f - k * 0.1f;
+        GameObject* row = ui::Rect("Juego" + std::to_string(k), panel, {0.06f, top - 0.09f}, {0.94f, top});
+        auto* r = row->AddComponent<Ctrl_PuntosJuegoDaily>();
+        r->imgIcono = ui::AddImage(ui::Rect("Icono", row, {0, 0.1f}, {0.14f, 0.9f}), "Sprites/UI/icon_star");
+        r->txtNombreJuego = ui::AddCodedLabel(ui::Rect("Nombre", row, {0.16f, 0}, {0.78f, 1}), "", 30, kInk);
+        r->txtPuntos = PlainLabel(ui::Rect("Puntos", row, {0.8f, 0}, {1, 1}), 32, kInk);
+        fin->lPuntosJuego.emplace_back(r);
+    }
+    ui::AddCodedLabel(ui::Rect("MediaTitulo", panel, {0.05f, 0.25f}, {0.6f, 0.33f}), "daily_result_mean", 34, kInk);
+    fin->txtMedia = PlainLabel(ui::Rect("Media", panel, {0.6f, 0.25f}, {0.95f, 0.33f}), 40, kInk);
+    fin->txtMedia->setBold(true);
+
+    ui::AddButton(panel, "BtnReplay", {0.06f, 0.05f}, {0.47f, 0.18f}, "Sprites/UI/button_blue", "daily_replay",
+                  Call(fin, &Ctrl_DailyFin::CLickReplay));
+    ui::AddButton(panel, "BtnOk", {0.53f, 0.05f}, {0.94f, 0.18f}, "Sprites/UI/button_green", "daily_ok",
+                  Call(fin, &Ctrl_DailyFin::ClickOk));
+    screen->objResultado = root;
+    root->SetActive(false);
+}
+}  // namespace
+
+void BuildDailyChallengeScene() {
+    BuildHubObject();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    ui::AddImage(ui::Rect("Background", canvas, {0, 0}, {1, 1}), "Sprites/Splash/background");
+    auto* screen = canvas->AddComponent<Ctrl_DailyChallenge>();
+
+    ui::AddButton(canvas, "BtnHome", {0.03f, 0.9f}, {0.15f, 0.97f}, "Sprites/UI/icon_home", "",
+                  Call(screen, &Ctrl_DailyChallenge::ClickHome));
+    ui::AddButton(canvas, "BtnHelp", {0.85f, 0.9f}, {0.97f, 0.97f}, "Sprites/UI/icon_help", "",
+                  Call(screen, &Ctrl_DailyChallenge::ClickHelp));
+    ui::AddCodedLabel(ui::Rect("Titulo", canvas, {0.17f, 0.9f}, {0.83f, 0.97f}), "daily_title", 52, Color::white())
+        ->setBold(true);
+    ui::AddCodedLabel(ui::Rect("Subtitulo", canvas, {0.08f, 0.86f}, {0.92f, 0.9f}), "daily_subtitle", 30,
+                      Color::white());
+
+    BuildCalendar(canvas);
+
+    screen->BtnPlay = ui::AddButton(canvas, "BtnPlay", {0.2f, 0.2f}, {0.8f, 0.3f}, "Sprites/UI/button_green",
+                                    "daily_play_now", Call(screen, &Ctrl_DailyChallenge::Play))
+                          ->gameObject();
+    GameObject* cantPlay = ui::Rect("BtnCantPlay", canvas, {0.15f, 0.2f}, {0.85f, 0.32f});
+    ui::AddImage(cantPlay, "Sprites/UI/button_grey");
+    ui::AddCodedLabel(ui::Rect("Hecho", cantPlay, {0.05f, 0.5f}, {0.95f, 0.95f}), "daily_done", 34);
+    ui::AddCodedLabel(ui::Rect("Siguiente", cantPlay, {0.05f, 0.05f}, {0.95f, 0.5f}), "daily_next_in", 28);
+    screen->BtnCantPlay = cantPlay;
+    screen->txtTimer = PlainLabel(ui::Rect("Timer", canvas, {0.2f, 0.12f}, {0.8f, 0.19f}), 48, Color::white());
+    screen->txtTimer->setBold(true);
+
+    BuildResult(canvas, screen);
+}
+
+}  // namespace mentis::daily
