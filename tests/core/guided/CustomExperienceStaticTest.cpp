@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/guided/CustomExperienceStatic.h"
+#include "core/guided/GuidedNotAvailable.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/Harness.h"
 
@@ -90,6 +91,33 @@ TEST_F(CustomExperienceStaticTest, NoAdvanceWhileTheNoticeIsOpen) {
     prefs().SetString(kKey, "Game1");
     CustomExperienceStatic::AdvanceToNextState();
     EXPECT_EQ(prefs().GetString(kKey), "Game1");
+}
+
+// The stand-in of a game not built yet moves the test on only for the game it is waiting for.
+TEST_F(CustomExperienceStaticTest, ReportZeroOnAStandInEndsOnlyTheAwaitedGamesTurn) {
+    struct Case {
+        bool noticeAccepted;
+        std::optional<const char*> stored;
+        const char* scene;
+        const char* after;  // "" when nothing may change
+    };
+    const Case cases[] = {
+        {true, "Game1", "PairsOfCards", "Game2"}, {true, "Game2", "RushHour", "Game3"},
+        {true, "Game3", "CortaFruta", "WellDone"}, {true, "Game1", "RushHour", ""},
+        {true, "Game3", "PairsOfCards", ""},      {true, "Welcome", "PairsOfCards", ""},
+        {true, "WellDone", "CortaFruta", ""},     {true, "Finished", "PairsOfCards", ""},
+        {true, std::nullopt, "PairsOfCards", ""}, {false, "Game1", "PairsOfCards", ""},
+        {true, "Game2", "TapColors", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored.value_or("<nothing>")) + " / " + c.scene);
+        prefs().DeleteAll();
+        if (c.noticeAccepted) acceptNotice();
+        if (c.stored) prefs().SetString(kKey, *c.stored);
+        const std::string before = prefs().GetString(kKey, "<none>");
+        EXPECT_EQ(ReportZeroForGuidedGame(c.scene), *c.after != '\0');
+        EXPECT_EQ(prefs().GetString(kKey, "<none>"), *c.after ? std::string(c.after) : before);
+    }
 }
 
 }  // namespace
