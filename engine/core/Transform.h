@@ -61,7 +61,12 @@ public:
     void worldCorners(Vec2 out[4]) const;
     // Converts a world point into this rect's local space (pivot origin).
     Vec2 worldToLocalPoint(Vec2 world) const { return worldToLocal().apply(world); }
-    bool containsWorldPoint(Vec2 world) const { return rect().contains(worldToLocalPoint(world)); }
+    // A rect squashed to zero size on screen (scale 0) contains nothing.
+    bool containsWorldPoint(Vec2 world) const {
+        Affine2 m = localToWorld();
+        if (m.a * m.d - m.b * m.c == 0) return false;
+        return rect().contains(m.inverse().apply(world));
+    }
 
     // Convenience used by scene builders: anchor both corners at `anchor`.
     void place(Vec2 anchor, Vec2 anchoredPos, Vec2 size, Vec2 pivot = {0.5f, 0.5f});

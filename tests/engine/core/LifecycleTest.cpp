@@ -224,3 +224,12 @@ TEST_F(LifecycleTest, InstantiatePointsInnerHandlesIntoTheCopy) {
     EXPECT_EQ(hc->outer.get(), outside);
     EXPECT_EQ(h->inner.get(), label);  // the template is untouched
 }
+
+TEST_F(LifecycleTest, ZeroScaledRectContainsNoPoint) {
+    auto* go = GameObject::Create("r");
+    go->transform().place({0.5f, 0.5f}, {0, 0}, {100, 100});
+    EXPECT_TRUE(go->transform().containsWorldPoint({10, 10}));
+    go->transform().setLocalScale({0, 0, 1});
+    EXPECT_FALSE(go->transform().containsWorldPoint({0, 0}));
+    EXPECT_FALSE(go->transform().containsWorldPoint({10, 10}));
+}
