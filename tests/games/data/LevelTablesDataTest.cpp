@@ -1,0 +1,152 @@
+// Checks over the shipped level tables of PairsOfCards and FindTheNew: every row reads, stays
+// inside the game's ranges, codes run 1..N, and difficulty never drops from one level to the next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/platform/Resources.h"
+#include "games/common/AspectLayout.h"
+#include "games/common/LevelTable.h"
+#include "tests/games/common/GamesTestSupport.h"
+
+namespace mentis::games {
+namespace {
+
+using testing::LogCapture;
+
+template <class Parse>
+auto readShipped(std::string_view name, Parse parse) {
+    const auto oldRoot = engine::Resources::root();
+    engine::Resources::SetRoot(MENTIS_RESOURCE_DIR);
+    const std::optional<std::string> text = LoadLevelTableText(name);
+    engine::Resources::SetRoot(oldRoot);
+    EXPECT_TRUE(text.has_value()) << name;
+    return ReadLevelTable(text.value_or(""), name, parse);
+}
+
+template <class Row>
+void expectCodesOneToN(const LevelTable<Row>& table) {
+    EXPECT_GE(table.levels.size(), 30u);
+    for (const std::string& p : table.problems) ADD_FAILURE() << p;
+    if (!table.problems.empty()) return;  // a skipped row would shift every later code
+    for (std::size_t i = 0; i < table.levels.size(); ++i) EXPECT_EQ(table.levels[i].code_, std::to_string(i + 1));
+}
+
+template <std::size_t N>
+int countStep(const std::array<int, N>& counts, int from, int to) {
+    const auto a = std::find(counts.begin(), counts.end(), from);
+    const auto b = std::find(counts.begin(), counts.end(), to);
+    return static_cast<int>(b - a);
+}
+
+bool knownBy(std::span<const int> counts, int n) { return std::find(counts.begin(), counts.end(), n) != counts.end(); }
+
+struct PcRow {
+    std::string code_;
+    int cards = 0, minTime = 0, showTime = 0, rows = 0, cols = 0, bw = 0, family = 0;
+};
+
+constexpr std::array<std::string_view, 9> kPcFamilies = {"Animales", "Comida",      "Flores",   "Hogar",  "Profesiones",
+                                                         "Transportes", "Regalos", "Mariposas", "Random"};
+
+PcRow parsePcRow(LevelRowReader& r) {
+    PcRow row{r.code(), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(7), r.Enum(6, kPcFamilies)};
+    if (!knownBy(PC_CellResizer::kCardCounts, row.cards)) r.Fail(1, "card count the layout does not know");
+    if (row.minTime <= 0) r.Fail(2, "minTime not above 0");
+    if (row.showTime <= 0) r.Fail(3, "showTime not above 0");
+    if (row.cols <= 0 || row.rows * row.cols != row.cards) r.Fail(5, "rows x cols is not the card count");
+    if (row.bw != 0 && row.bw != 1) r.Fail(7, "BW not 0 or 1");
+    return row;
+}
+
+TEST(LevelTablesData, PairsOfCards) {
+    LogCapture log;
+    const auto table = readShipped("PC_Levels", parsePcRow);
+    expectCodesOneToN(table);
+    EXPECT_TRUE(log.lines.empty());
+
+    // More cards, one layout step at a time; at one count, less time to look and to play, and
+    // greyscale only after colour.
+    for (std::size_t i = 1; i < table.levels.size(); ++i) {
+        const PcRow& a = table.levels[i - 1];
+        const PcRow& b = table.levels[i];
+        const int step = countStep(PC_CellResizer::kCardCounts, a.cards, b.cards);
+        EXPECT_TRUE(step == 0 || step == 1) << "level " << b.code_;
+        if (step == 0) {
+            EXPECT_LE(b.showTime, a.showTime) << "level " << b.code_;
+            EXPECT_LE(b.minTime, a.minTime) << "level " << b.code_;
+            EXPECT_GE(b.bw, a.bw) << "level " << b.code_;
+        } else {
+            EXPECT_GE(b.minTime, a.minTime) << "level " << b.code_;  // more pairs need more time
+        }
+    }
+}
+
+struct FnRow {
+    std::string code_;
+    int cards = 0, shown = 0, showTime = 0;
+};
+
+FnRow parseFnRow(LevelRowReader& r) {
+    FnRow row{r.code(), r.Int(1), r.Int(2), r.Int(3)};
+    if (!knownBy(FN_CellResizer::kCardCounts, row.cards)) r.Fail(1, "card count the layout does not know");
+    // The memorise grid is laid out with the same sizes, by the shown count.
+    if (!knownBy(FN_CellResizer::kCardCounts, row.shown)) r.Fail(2, "shown count the layout does not know");
+    if (row.shown >= row.cards) r.Fail(2, "no new picture to find");
+    if (row.showTime <= 0) r.Fail(3, "showTime not above 0");
+    return row;
+}
+
+TEST(LevelTablesData, FindTheNew) {
+    LogCapture log;
+    const auto table = readShipped("FN_Levels", parseFnRow);
+    expectCodesOneToN(table);
+    EXPECT_TRUE(log.lines.empty());
+
+    // More pictures to remember, one layout step at a time; with the same set, a larger grid and
+    // less time to look.
+    for (std::size_t i = 1; i < table.levels.size(); ++i) {
+        const FnRow& a = table.levels[i - 1];
+        const FnRow& b = table.levels[i];
+        const int step = countStep(FN_CellResizer::kCardCounts, a.shown, b.shown);
+        EXPECT_TRUE(step == 0 || step == 1) << "level " << b.code_;
+        if (step == 0) {
+            EXPECT_GE(b.cards, a.cards) << "level " << b.code_;
+            EXPECT_LE(b.showTime, a.showTime) << "level " << b.code_;
+        }
+    }
+}
+
+std::size_t picturesIn(const std::string& folder) {
+    const auto oldRoot = engine::Resources::root();
+    engine::Resources::SetRoot(MENTIS_RESOURCE_DIR);
+    const std::size_t n = engine::Resources::ListAll(folder, {".png"}).size();
+    engine::Resources::SetRoot(oldRoot);
+    return n;
+}
+
+// A board draws cardAmount / 2 pictures from its family (from every family with Random), and the
+// play grid of FindTheNew cardAmount pictures from its folder.
+TEST(LevelTablesData, PictureFoldersHoldEnoughForEveryLevel) {
+    const auto pc = readShipped("PC_Levels", parsePcRow);
+    constexpr int kRandom = static_cast<int>(kPcFamilies.size()) - 1;
+    for (const PcRow& row : pc.levels) {
+        for (int family = 0; family < kRandom; ++family) {
+            if (row.family != kRandom && row.family != family) continue;
+            const std::string folder = "PC_Cards/" + std::string(kPcFamilies[family]);
+            EXPECT_GE(picturesIn(folder), static_cast<std::size_t>(row.cards / 2)) << folder << ", level " << row.code_;
+        }
+    }
+    const auto fn = readShipped("FN_Levels", parseFnRow);
+    for (const FnRow& row : fn.levels)
+        EXPECT_GE(picturesIn("FN_Cards"), static_cast<std::size_t>(row.cards)) << "level " << row.code_;
+}
+
+}  // namespace
+}  // namespace mentis::games
