@@ -2,8 +2,8 @@
 
 #include "app/scenes/BenchStressScene.h"
 #include "app/scenes/EngineTestScene.h"
-#include "core/PlainMainMenu.h"
 #include "core/SplashScene.h"
+#include "core/menu/MenuScenes.h"
 #include "engine/core/Engine.h"
 
 namespace mentis {
@@ -12,7 +12,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("EngineTest", BuildEngineTestScene);
     engine.RegisterScene("BenchStress", BuildBenchStressScene);
     engine.RegisterScene("Splash", BuildSplashScene);
-    engine.RegisterScene("MainMenu", BuildPlainMainMenuScene);
+    // Last: the menu's stand-ins go only under game names that have no scene yet.
+    RegisterMenuScenes(engine);
 }
 
 std::string StartScene() { return "Splash"; }

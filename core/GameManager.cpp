@@ -43,6 +43,7 @@ void GameManager::Awake() {
     }
     Instance = this;
     GameObject::DontDestroyOnLoad(gameObject());
+    engine::Engine::Get().sceneLoaded.Subscribe([this](const std::string& scene) { AfterSceneLoad(scene); }, this);
     IniciarListaJuegos();
     engine::Application::sleepTimeoutNeverSleep(false);
     if (activateDebugTexts) {
@@ -207,6 +208,16 @@ void GameManager::Update() {
 }
 
 void GameManager::DailyTotalTimer() { dailyTotaltime += engine::Time::deltaTime(); }
+
+void GameManager::AfterSceneLoad(const std::string& scene) {
+    // The older settings panel belongs to its scene: once it is gone, nothing could close it, and
+    // the rate and more-games buttons would stay dead for the rest of the run.
+    if (inSettings_ && !Settings.get()) inSettings_ = false;
+    if (!keepAwakeScene_.empty() && scene != keepAwakeScene_) {
+        engine::Application::sleepTimeoutNeverSleep(false);
+        keepAwakeScene_.clear();
+    }
+}
 
 // --- scene changes ---
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/legacy/LegacyGames.h"
 #include "core/texts/LanguageCode.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -158,6 +159,11 @@ public:
     const engine::FontChain* NormalPROFont = nullptr;
     const engine::FontChain* RussianPROFont = nullptr;
     const engine::FontChain* currentProFont_ = nullptr;
+    // --- legacy game grid ---
+    engine::Ref<engine::GameObject> gamesContainer_;
+    engine::Ref<engine::GameObject> gameButtonTemplate_;        // carries GameButtonScript
+    engine::Ref<engine::GameObject> crossPromoButtonTemplate_;
+    std::vector<MemoryGames> games_;
     bool randomOrder = false;
     // The scene-change fade; it carries AnimationFunctions.
     engine::Ref<engine::GameObject> ChangeSceneFade;
@@ -230,6 +236,18 @@ public:
     void PressCrossWindow();
     void PressCloseCrossWindow();
 
+    // --- older settings panel ---
+    void PressSettingsButton();
+    void OpenSettings();
+    void CloseSettings();
+
+    // --- legacy game grid ---
+    void PressGameButton(MemoryGames game, const std::string& crossPromoURL);
+    void OpenGame(MemoryGames game);
+    void PopulateGames();
+    void ClearGamesContainer();
+    void KeepButtonsOutOfScreen();
+
     // Delayed calls and scene-wired buttons arrive by name.
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
@@ -249,6 +267,10 @@ private:
     void OpenOutsideLink(const std::string& url, const char* what);
 
     std::string queuedScene_;
+    // A scene load takes the scene's own panels away, and ends a game the grid kept awake.
+    void AfterSceneLoad(const std::string& scene);
+    // The game the grid opened with the screen kept awake; empty when none.
+    std::string keepAwakeScene_;
 };
 
 }  // namespace mentis

@@ -127,10 +127,15 @@ inline constexpr std::array<std::string_view, 4> kNotAvailableKeys = {
     "na_title", "na_message", "na_report_zero", "na_back",
 };
 
+// The older settings panel's two social-page buttons.
+inline constexpr std::array<std::string_view, 2> kSocialKeys = {
+    "settings_follow_us", "settings_community",
+};
+
 // The codes the hub and the shared game parts use.
 inline constexpr auto kHubTextKeys = detail::joinKeys(
     kTitleKeys, kRateWindowKeys, kExitPromptKeys, kSettingsKeys, kCommonKeys, kCategoryKeys, kGameNameKeys,
     kProgressKeys, kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
-    kGuidedTestKeys, kNotAvailableKeys);
+    kGuidedTestKeys, kNotAvailableKeys, kSocialKeys);
 
 }  // namespace mentis::texts

@@ -1,0 +1,258 @@
+#include "core/menu/MainMenuScene.h"
+
+#include <tuple>
+
+#include "core/GameManager.h"
+#include "core/HubObject.h"
+#include "core/SetText.h"
+#include "core/UiBuild.h"
+#include "core/menu/Ctrl_MainMenu.h"
+#include "core/menu/GameCatalog.h"
+#include "core/menu/MenuArt.h"
+#include "core/menu/MenuComponents.h"
+#include "core/settings/SettingsPanels.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace mentis {
+using engine::Color;
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec2;
+
+namespace {
+
+// Card geometry in canvas units.
+constexpr float kCardHeader = 230;   // title, step and progress above the icons
+constexpr float kCardFooter = 30;
+constexpr Vec2 kCell{220, 290};
+constexpr Vec2 kCellSpacing{20, 16};
+constexpr float kIconSize = 196;
+
+float CardHeight(int icons) {
+    const int rows = (icons + menu::kIconColumns - 1) / menu::kIconColumns;
+    return kCardHeader + rows * kCell.y + (rows - 1) * kCellSpacing.y + kCardFooter;
+}
+
+GameObject* BuildIcon(GameObject* grid, GameObject* card, const JuegoCognitivo& juego, bool random,
+                      const std::string& nameCode) {
+    GameObject* cell = GameObject::Create(random ? "Random" : juego.sEscena, grid);
+    cell->transform().setRect(true);
+    auto* ctrl = cell->AddComponent<Ctrl_IconoJuegoCognitivo>();
+    ctrl->juego = juego;
+    ctrl->area = card;
+    ctrl->randomGame = random;
+
+    GameObject* icon = GameObject::Create("Icon", cell);
+    icon->transform().place({0.5f, 1}, {0, -kIconSize / 2 - 4}, {kIconSize, kIconSize});
+    auto* image = icon->AddComponent<engine::Image>();
+    image->setPreserveAspect(true);
+    ctrl->imgIcono = image;
+    auto* button = icon->AddComponent<engine::Button>();
+    Ref<Ctrl_IconoJuegoCognitivo> ref(ctrl);
+    button->onClick.Subscribe([ref] {
+        if (Ctrl_IconoJuegoCognitivo* c = ref.get()) c->ClickJuego();
+    });
+
+    GameObject* name = GameObject::Create("Name", cell);
+    name->transform().stretch();
+    name->transform().setAnchors({0, 0}, {1, 0});
+    name->transform().setOffsetMin({-6, 0});
+    name->transform().setOffsetMax({6, kCell.y - kIconSize - 8});
+    menu::FittedLabel(name, nameCode, 28, 16, Color::white(), true);
+    return cell;
+}
+
+GameObject* BuildCard(GameObject* cards, const menu::CatalogCategory& category) {
+    const std::string art(category.artName);
+    const Color color = menu::CategoryColor(art);
+    const int icons = static_cast<int>(category.games.size()) + 1;
+
+    GameObject* card = GameObject::Create("Area_" + art, cards);
+    card->transform().setRect(true);
+    auto* element = card->AddComponent<engine::LayoutElement>();
+    element->preferredHeight = CardHeight(icons);
+    const std::string cardArt = "Sprites/Menu/Cards/" + art;
+    auto* bg = card->AddComponent<engine::Image>();
+    // The plain stand-in takes the category's colour; the card's own picture carries it already.
+    bg->setColor(engine::Resources::SpriteExists(cardArt) ? Color::white() : color);
+    bg->setSprite(menu::SpriteOr(cardArt, "Sprites/UI/rounded_rect"));
+    bg->setType(engine::ImageType::Sliced);
+    bg->setRaycastTarget(false);
+
+    auto* area = card->AddComponent<Area>();
+    for (const auto& g : category.games) area->gamesPrefix.emplace_back(g.levelPrefix);
+
+    GameObject* titles = menu::TopRect("Titulos", card, 30, 20, 30, 200);
+    area->titulos = titles;
+    menu::FittedLabel(menu::TopRect("Title", titles, 0, 0, 360, 90), std::string(category.titleKey), 56, 28,
+                      Color::white(), true)
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+
+    GameObject* step = menu::TopRect("Step", titles, 640, 8, 0, 82);
+    auto* pill = step->AddComponent<engine::Image>();
+    pill->setSprite(menu::SpriteOr("Sprites/Menu/Steps/badge", "Sprites/UI/rounded_rect"));
+    pill->setType(engine::ImageType::Sliced);
+    pill->setColor(Color(1, 1, 1, 0.25f));
+    pill->setRaycastTarget(false);
+    GameObject* stepText = ui::Rect("Text", step, {0.05f, 0.08f}, {0.95f, 0.92f});
+    area->levelTxt = menu::FittedLabel(stepText, "nivel_1", 34, 18, Color::white(), true);
+
+    GameObject* bar = menu::TopRect("Progress", titles, 0, 118, 250, 158);
+    auto* frame = bar->AddComponent<engine::Image>();
+    frame->setSprite(menu::SpriteOr("Sprites/Menu/progress_frame", "Sprites/UI/rounded_rect"));
+    frame->setType(engine::ImageType::Sliced);
+    frame->setColor(Color(0, 0, 0, 0.25f));
+    frame->setRaycastTarget(false);
+    GameObject* fillObject = ui::Rect("Fill", bar, {0, 0}, {1, 1});
+    fillObject->transform().setOffsetMin({4, 4});
+    fillObject->transform().setOffsetMax({-4, -4});
+    auto* fill = fillObject->AddComponent<engine::Image>();
+    fill->setSprite(menu::SpriteOr("Sprites/Menu/progress_fill", "Sprites/UI/white"));
+    fill->setType(engine::ImageType::Filled);
+    fill->setFillMethod(engine::FillMethod::Horizontal);
+    fill->setFillOrigin(0);
+    fill->setRaycastTarget(false);
+    area->progressBarGO = bar;
+    area->progressBarFA = fill;
+
+    auto* score = menu::TopRect("Score", titles, 780, 108, 0, 168)->AddComponent<engine::Label>();
+    score->setFontSize(34);
+    score->setBold(true);
+    score->setBestFit(true);
+    score->setBestFitRange(18, 34);
+    score->setAlignment(engine::TextAnchor::MiddleRight);
+    score->setColor(Color::white());
+    score->setRaycastTarget(false);
+    area->scoreTxt = score;
+
+    GameObject* grid = menu::TopRect("Games", card, 30, kCardHeader, 30, CardHeight(icons) - kCardFooter);
+    auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
+    layout->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+    layout->setConstraintCount(menu::kIconColumns);
+    layout->setCellSize(kCell);
+    layout->setSpacing(kCellSpacing);
+    area->gridJuegos = grid;
+
+    const std::string areaName(category.analyticsName);
+    for (const auto& g : category.games) {
+        const std::string scene(g.scene);
+        const std::string iconArt = "Sprites/Menu/Games/" + scene;
+        const bool hasArt = engine::Resources::SpriteExists(iconArt);
+        JuegoCognitivo juego{scene, menu::SpriteOr(iconArt, "Sprites/UI/rounded_rect"), scene, areaName};
+        GameObject* cell = BuildIcon(grid, card, juego, false, scene);
+        // Without its picture an icon still shows the category's colour.
+        if (!hasArt) cell->FindChild("Icon")->GetComponent<engine::Image>()->setColor(Color(1, 1, 1, 0.3f));
+    }
+    JuegoCognitivo random{areaName, menu::SpriteOr("Sprites/Menu/Random/" + art, "Sprites/UI/icon_help"), "",
+                          areaName};
+    BuildIcon(grid, card, random, true, "random_game");
+    return card;
+}
+
+void BuildExitPrompt(GameObject* canvas, Ctrl_MainMenu* menu) {
+    GameObject* root = ui::Rect("ExitPrompt", canvas, {0, 0}, {1, 1});
+    auto* sorting = root->AddComponent<engine::Canvas>();
+    sorting->setOverrideSorting(true);
+    sorting->setSortingOrder(110);
+    ui::AddImage(ui::Rect("Dim", root, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
+    GameObject* panel = ui::Rect("Panel", root, {0.08f, 0.36f}, {0.92f, 0.64f});
+    ui::AddImage(panel, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
+    menu::FittedLabel(ui::Rect("Question", panel, {0.08f, 0.5f}, {0.92f, 0.9f}), "exit_question", 50, 26,
+                      Color::rgba8(40, 44, 52), true);
+    Ref<Ctrl_MainMenu> ref(menu);
+    for (auto [name, code, sprite, min, max, yes] :
+         {std::tuple{"Yes", "exit_yes", "Sprites/UI/button_red", Vec2{0.08f, 0.12f}, Vec2{0.46f, 0.38f}, true},
+          std::tuple{"No", "exit_no", "Sprites/UI/button_green", Vec2{0.54f, 0.12f}, Vec2{0.92f, 0.38f}, false}}) {
+        engine::Button* b = ui::AddButton(panel, name, min, max, sprite, code, [ref, yes = yes] {
+            if (Ctrl_MainMenu* m = ref.get()) yes ? m->ExitPrompt_YES() : m->ExitPrompt_NO();
+        });
+        b->gameObject()->GetComponent<engine::Image>()->setType(engine::ImageType::Sliced);
+        b->gameObject()->FindChild("Text")->GetComponent<engine::Label>()->setColor(Color::white());
+    }
+    root->SetActive(false);
+    menu->goExitPrompt = root;
+}
+
+void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
+    Ref<Ctrl_MainMenu> ref(menu);
+    engine::Button* button = ui::AddButton(canvas, "DailyButton", {0.04f, 0.815f}, {0.96f, 0.9f},
+                                           "Sprites/UI/button_orange", "", [ref] {
+                                               if (Ctrl_MainMenu* m = ref.get()) m->ClickDaily();
+                                           });
+    GameObject* daily = button->gameObject();
+    daily->GetComponent<engine::Image>()->setType(engine::ImageType::Sliced);
+    // The face that invites the player; the daily button proper switches faces by the day's state.
+    GameObject* face = ui::Rect("PlayNow", daily, {0, 0}, {1, 1});
+    menu::FittedLabel(ui::Rect("Title", face, {0.05f, 0.48f}, {0.82f, 0.92f}), "daily_title", 46, 24,
+                      Color::white(), true)
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    menu::FittedLabel(ui::Rect("Play", face, {0.05f, 0.1f}, {0.82f, 0.5f}), "daily_play_now", 36, 20,
+                      Color::white())
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    GameObject* tick = ui::Rect("Check", daily, {0.84f, 0.12f}, {0.96f, 0.88f});
+    ui::AddImage(tick, "Sprites/UI/icon_check")->setPreserveAspect(true);
+    tick->GetComponent<engine::Image>()->setRaycastTarget(false);
+    tick->SetActive(false);
+    menu->checkDailyButton = tick;
+}
+
+}  // namespace
+
+void BuildMainMenuScene() {
+    BuildHubObject();
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    auto* menu = canvas->AddComponent<Ctrl_MainMenu>();
+    canvas->AddComponent<Ctrl_Menu>();
+    ui::AddImage(ui::Rect("Background", canvas, {0, 0}, {1, 1}), "")
+        ->setSprite(menu::SpriteOr("Sprites/Menu/background", "Sprites/Splash/background"));
+
+    GameObject* header = ui::Rect("Header", canvas, {0, 0.905f}, {1, 1});
+    menu::FittedLabel(ui::Rect("Title", header, {0.05f, 0.1f}, {0.8f, 0.9f}), "game_title", 80, 40, Color::white(),
+                      true)
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    Ref<Ctrl_MainMenu> ref(menu);
+    ui::AddButton(header, "SettingsButton", {0.84f, 0.18f}, {0.96f, 0.82f}, "Sprites/UI/icon_settings", "", [ref] {
+           if (Ctrl_MainMenu* m = ref.get()) m->MostrarSettings(true);
+       })
+        ->gameObject()
+        ->GetComponent<engine::Image>()
+        ->setPreserveAspect(true);
+
+    BuildDailyButton(canvas, menu);
+
+    GameObject* scroll = ui::Rect("Scroll", canvas, {0, 0}, {1, 0.805f});
+    scroll->AddComponent<engine::RectMask>();
+    // The view takes drags anywhere, between the cards too.
+    ui::AddImage(scroll, "Sprites/UI/white", Color::clear());
+    auto* view = scroll->AddComponent<engine::ScrollRect>();
+    view->setHorizontal(false);
+    view->setVertical(true);
+    GameObject* cards = GameObject::Create("Areas", scroll);
+    cards->transform().place({0.5f, 1}, {0, 0}, {0, 0}, {0.5f, 1});
+    cards->transform().setAnchors({0, 1}, {1, 1});
+    auto* column = cards->AddComponent<engine::VerticalLayoutGroup>();
+    column->setPadding({40, 40, 16, 60});
+    column->setSpacing(36);
+    column->setChildControlSize(true, true);
+    column->setChildForceExpand(true, false);
+    column->setFit(engine::FitMode::Unconstrained, engine::FitMode::PreferredSize);
+    view->setContent(cards);
+    scroll->AddComponent<Ctrl_AreanAnim>()->_scrollRect = view;
+    menu->areas = cards;
+    for (const auto& category : menu::Categories()) BuildCard(cards, category);
+
+    BuildMenuSettingsPanel(canvas, menu);
+    BuildExitPrompt(canvas, menu);
+}
+
+}  // namespace mentis
