@@ -1,0 +1,239 @@
+#pragma once
+// The controller every game scene has: it owns the level selector, the tutorial and the game
+// screens, changes between them through the game's own fade, builds and runs the current level,
+// keeps the play time, and talks to the hub for sounds, texts, banners, interstitials, the daily
+// run and the guided first-launch test.
+//
+// A game derives from GameControllerOf<Its_GameManager, Its_Level>, sets its identity and options
+// in its constructor and fills in the hooks below; its scene builder calls BuildTemplateScene and
+// then fills the board.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "games/common/LevelLoader.h"
+#include "games/common/TemplateOptions.h"
+#include "games/common/TemplateTypes.h"
+
+namespace engine {
+class Animation;
+class AudioClip;
+class GameObject;
+class Label;
+class ScrollRect;
+}  // namespace engine
+
+namespace mentis {
+class GameManager;
+}
+
+namespace mentis::games {
+
+// Who the game is: its two-letter prefix, scene name and category, and its preference keys.
+struct GameIdentity {
+    std::string prefix;     // "PC"
+    std::string sceneName;  // "PairsOfCards"
+    GameCategory category = GameCategory::Memory;
+    // The key prefix of the level records and the first-run flag; empty: prefix + "_level_" and
+    // prefix + "_launched" (FillTheLine's flag is "FLlaunched").
+    std::string levelPrefix;
+    std::string launchedKey;
+
+    std::string LevelPrefix() const { return levelPrefix.empty() ? prefix + "_level_" : levelPrefix; }
+    std::string LaunchedKey() const { return launchedKey.empty() ? prefix + "_launched" : launchedKey; }
+    std::string TableName() const { return prefix + "_Levels"; }
+};
+
+class GameController : public engine::Component {
+public:
+    // The live controller: set on creation, a later controller takes the slot.
+    static inline GameController* Instance = nullptr;
+
+    GameController();
+    GameController(const GameController&) = default;
+    ~GameController() override;
+
+    const GameIdentity& identity() const { return identity_; }
+    const TemplateOptions& options() const { return options_; }
+
+    // --- scene values (the scaffold sets them; a game's scene may replace any) ---
+    engine::Ref<XX_LevelLoader> levelLoader_;
+    engine::Ref<engine::GameObject> LevelSelector, Tutorial, Game;
+    XX_Layer activeLayer_ = XX_Layer::LevelSelector;
+    engine::Ref<engine::GameObject> levelsContainer_;
+    engine::Ref<engine::GameObject> levelButtonPrefab_;
+    engine::Ref<engine::ScrollRect> levelScroll_;
+    engine::Ref<engine::GameObject> inGameTutotialButton;
+    int savedStatus_ = 0;
+    float storedTime_ = 0;
+    bool isGameRunning = false;
+    engine::Ref<engine::GameObject> HomeButton;
+    engine::Ref<engine::GameObject> levelName;
+    engine::Ref<engine::Label> levelLabel_;
+    std::shared_ptr<XX_Level> currentLevel_;
+    int inGameStatus_ = 0;
+    engine::Ref<engine::Label> levelCompletedText_, scoreText_;
+    float startTime_ = 0;
+    int score_ = 0;
+    engine::Ref<engine::GameObject> FadeInOut;
+    XX_Action action_ = XX_Action::OpenLevel;
+    engine::Ref<engine::GameObject> objInicioDaily;
+    engine::Ref<engine::GameObject> botRieniciarNormal, botNextNormal, botNextDaily;
+    engine::Ref<engine::GameObject> SkipButton;
+    // Memorise display: an image with a fill amount and a child "Text".
+    engine::Ref<engine::GameObject> showTime_;
+    // Get-ready countdown: the ready text, the timer image with a child "Text", the level timer.
+    engine::Ref<engine::GameObject> getReadyText_, CountdownTimer_, GameTimer_;
+    float getReadyTime_ = 3;
+    engine::Ref<engine::Label> finalTimeText_;
+    // The board's clip player ("_WinAnimationReset", "_WinAnimation", "_LoseAnimation").
+    engine::Ref<engine::Animation> boardAnimation_;
+    // End sounds; null takes the hub's EndWinClip_ and EndLoseClip_.
+    std::shared_ptr<engine::AudioClip> winClip_, loseClip_;
+    // Guided test: the list index of its level, and whether the test runs (read once on creation).
+    int _customExperienceLevel = 0;
+    bool _isOnCustomExperienceMode = false;
+
+    // --- screens ---
+    void Initialize(bool fromFade);
+    void PopulateLevels();
+    void ClearLevelsContainer();
+    void FadeToChangeLayer(XX_Action action);
+    void ChangeLayerFromFade();
+    // Makes the level current, plays the button sound and fades to it. Refused while a change is
+    // under way, so a second tap cannot swap the level under the running fade.
+    void OpenLevel(std::shared_ptr<XX_Level> levelInfo);
+    virtual void InitGame();
+    void SetGameLevelLabel();
+
+    // --- buttons and the back key ---
+    void PressHomeButton();
+    void PressLevelSelectorButton();
+    void PressRestartButton();
+    void PressNextLevelButton();
+    void PressTutorialButton();
+    void PressCloseTutorialButton();
+    void ClickDailyPlay();
+    void ClickDailyHowTo() { PressTutorialButton(); }
+    void ClickSkipeGame();
+
+    // --- play ---
+    // Starts the get-ready countdown (start option countdown).
+    void Countdown();
+    // The start of play after the countdown or at once: countdown objects hidden, clocks reset,
+    // isGameRunning set, state Playing; then OnPlayStarted.
+    virtual void StartPlaying();
+    // Play time in seconds: the banked stretches plus the current one (none while paused).
+    float PlayTime() const;
+    // Starts a phase display (memorise) of `seconds` from now in `phase`.
+    void BeginShowTime(int phase, float seconds);
+
+    // --- end of a level ---
+    // The reference order: score, final time, score text, end text, save, unlock, banner hidden,
+    // end sound, end animation. A game with another order calls the steps itself.
+    virtual void FinishLevel();
+    void PrintFinalTimeText(int seconds);
+    void PrintFinalScore();
+    void PrintEndText();
+    // Stores the best of the new score and the level's record; the record takes the result.
+    void SaveLevelResult();
+    void UnlockNextLevel();
+    // Hides the banner and marks the level ended: the banner is not asked for again until the
+    // next level starts.
+    void HideBannerForEnd();
+    void PlayEndSound();
+    void PlayEndAnimation();
+    bool levelEnded() const { return levelEnded_; }
+
+    // --- helpers for games ---
+    // A text of the table in the hub's language.
+    static std::string GetText(std::string_view code);
+    void PlayButtonSound();
+    void PlayTick();
+    void ShowInterstitial();
+    static void MostrarBanner(bool show);
+    const std::vector<std::shared_ptr<XX_Level>>& levels() const;
+    int LevelCount() const { return static_cast<int>(levels().size()); }
+    // True while the game's fade runs or the scene is being left: no button acts then.
+    bool InputBlocked() const;
+    bool fadeRunning() const;
+
+    bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
+
+protected:
+    // --- game hooks ---
+    // A level record from a table row: the game's fields from 1 on (code_ is filled in after). A
+    // row the reader rejects (row.Fail, or a getter that cannot read its field) is left out.
+    virtual std::shared_ptr<XX_Level> ParseLevel(LevelRowReader& row);
+    // The table's text; by default the resource prefix + "_Levels".
+    virtual std::optional<std::string> LevelTableText();
+    // The game's own loading after the level list is built (pictures and the like).
+    virtual void OnLevelsLoaded() {}
+    // The board of currentLevel_: counters, pieces, the game's own resets.
+    virtual void BuildBoard() {}
+    // Start option OwnOpening: the game's first phases (routines on this controller).
+    virtual void BeginOwnOpening() {}
+    virtual void OnPlayStarted() {}
+    // The score of the level just played, 0..100.
+    virtual int ComputeScore() { return score_; }
+    // The seconds the final time shows.
+    virtual float FinalTimeSeconds() { return PlayTime(); }
+    // Per frame on the Game layer, except while the tutorial is open.
+    virtual void OnGameFrame() {}
+    // After the fade's change has been performed.
+    virtual void OnLayerChanged(XX_Action) {}
+    virtual void OnTutorialOpened(bool /*duringLevel*/) {}
+    virtual void OnTutorialClosed(bool /*duringLevel*/) {}
+    // Guided test: the game's own set-up before its fixed level opens.
+    virtual void OnGuidedTestSetup() {}
+    // InitGame in the daily run: hide the game's further buttons.
+    virtual void OnDailyButtons() {}
+    // Whether the tutorial button works on the board in this play state.
+    virtual bool TutorialAllowedInPhase(int phase) const;
+
+    // Identity and options; a game sets them in its constructor.
+    GameIdentity identity_;
+    TemplateOptions options_;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void AttachLoader();
+    void ApplyDailyButtons();
+    void UpdateCountdown();
+    void UpdateShowTime();
+    // Shows the digit of r seconds left and ticks when it changes.
+    void ShowDigit(engine::GameObject* display, float remaining, float total);
+    bool RateWindowFirst();
+    void ReportDailyResult(int score);
+    void HandleBackKey();
+    void SetSelectorInput(bool on);
+    void RestoreTimeScale();
+
+    bool levelEnded_ = false;
+    bool leaving_ = false;
+    bool dailyReported_ = false;
+    bool tutorialDuringLevel_ = false;
+    bool timeScaleZeroed_ = false;
+    int lastDigit_ = -1;
+    float showTimeLength_ = 0;
+    // The run index this game was loaded for; its result goes into that slot only.
+    int dailyIndexAtLoad_ = -1;
+};
+
+// Typed access for a game: its own controller type and level record.
+template <class Derived, class Level = XX_Level>
+class GameControllerOf : public engine::Behaviour<Derived, GameController> {
+public:
+    static Derived* Get() { return dynamic_cast<Derived*>(GameController::Instance); }
+    Level* level() const { return static_cast<Level*>(this->currentLevel_.get()); }
+};
+
+}  // namespace mentis::games

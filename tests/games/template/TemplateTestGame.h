@@ -1,0 +1,169 @@
+#pragma once
+// A tiny game on the shared template, driven headless: its board is empty, its score is what the
+// test says, and its options and level table come from the test before the scene loads.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/HubObject.h"
+#include "core/HubServices.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Prefs.h"
+#include "engine/testing/Harness.h"
+#include "games/common/GameController.h"
+#include "games/common/TemplateScene.h"
+#include "tests/core/HubTestSupport.h"
+
+namespace mentis::test {
+
+namespace tg {
+// The test game's play states.
+enum Phase : int { ShowTime = 0, Playing = 1, Starting = 2, TutorialOpened = 3, Countdown = 4 };
+inline constexpr const char* kScene = "TemplateTestGame";
+}  // namespace tg
+
+// What the next load of the test game's scene uses.
+struct TestGameConfig {
+    games::TemplateOptions options = DefaultOptions();
+    games::GameCategory category = games::GameCategory::Memory;
+    std::string table = "code\n1\n2\n3\n";
+    // Seconds of the memorise phase of the own opening.
+    float showSeconds = 2;
+
+    static games::TemplateOptions DefaultOptions() {
+        games::TemplateOptions o;
+        o.phases = {.playing = tg::Playing, .tutorialOpened = tg::TutorialOpened, .countdown = tg::Countdown,
+                    .showTime = tg::ShowTime};
+        return o;
+    }
+    static TestGameConfig& Next() {
+        static TestGameConfig config;
+        return config;
+    }
+};
+
+class TG_GameManager : public games::GameControllerOf<TG_GameManager> {
+public:
+    TG_GameManager() {
+        const TestGameConfig& c = TestGameConfig::Next();
+        identity_.prefix = "TG";
+        identity_.sceneName = tg::kScene;
+        identity_.category = c.category;
+        options_ = c.options;
+        table_ = c.table;
+        showSeconds_ = c.showSeconds;
+    }
+
+    // The score the level ends with.
+    int scoreToGive = 0;
+    int boardsBuilt = 0;
+    int ownOpenings = 0;
+    int frames = 0;
+    std::vector<games::XX_Action> changes;
+
+protected:
+    std::optional<std::string> LevelTableText() override { return table_; }
+    void BuildBoard() override { ++boardsBuilt; }
+    // A memorise phase, then play: the routine is what a screen change must stop.
+    void BeginOwnOpening() override {
+        ++ownOpenings;
+        isGameRunning = true;
+        inGameStatus_ = tg::Starting;
+        StartRoutine(Opening());
+    }
+    int ComputeScore() override { return scoreToGive; }
+    void OnGameFrame() override { ++frames; }
+    void OnLayerChanged(games::XX_Action action) override { changes.push_back(action); }
+
+private:
+    engine::Routine Opening() {
+        BeginShowTime(tg::ShowTime, showSeconds_);
+        co_await engine::wait(showSeconds_);
+        if (activeLayer_ != games::XX_Layer::Game) co_return;
+        SetActive(showTime_, false);
+        StartPlaying();
+    }
+    static void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
+        if (engine::GameObject* g = o.get()) g->SetActive(on);
+    }
+    std::string table_;
+    float showSeconds_ = 2;
+};
+
+// The test game's scene, a menu and a daily scene that only mark that they were loaded, and the
+// hub's outside calls recorded.
+class TemplateGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Application::resetForTests();
+        services.Install();
+        TestGameConfig::Next() = TestGameConfig{};
+        harness = std::make_unique<engine::testing::Harness>(engine::testing::HarnessOptions::Logic());
+        engine::Engine& e = harness->engine();
+        e.RegisterScene(tg::kScene, [] {
+            BuildHubObject({.withServices = false});
+            auto* ctl = engine::GameObject::Create("TG_GameManager")->AddComponent<TG_GameManager>();
+            games::BuildTemplateScene(*ctl, {.withHub = false});
+        });
+        for (std::string name : {"MainMenu", "DailyChallenge", "NextDailyGame"})
+            e.RegisterScene(name, [name] {
+                BuildHubObject({.withServices = false});
+                engine::GameObject::Create(name + "Marker");
+            });
+        // Ads allowed from the start, so every banner and interstitial request shows.
+        engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
+    }
+    void TearDown() override {
+        harness.reset();
+        HubServices::Reset();
+        engine::Application::resetForTests();
+        engine::Time::reset();
+    }
+
+    // Loads the test game (first run over: no tutorial) and runs its first frame.
+    TG_GameManager* Open(bool firstRun = false) {
+        if (!firstRun) engine::Prefs::Global().SetInt("TG_launched", 1);
+        harness->engine().LoadSceneNow(tg::kScene);
+        harness->Frame();
+        return TG_GameManager::Get();
+    }
+    TG_GameManager* game() { return TG_GameManager::Get(); }
+    GameManager& hub() { return *GameManager::Instance; }
+
+    // Lets a running fade (or any short wait) finish.
+    void Settle(float seconds = games::kGameFadeLength + 0.1f) { harness->Seconds(seconds); }
+    bool Tap(const std::string& path) {
+        bool ok = harness->TapObject(path);
+        return ok;
+    }
+    bool TapLevel(const std::string& code) {
+        return Tap("Canvas/LevelSelector/Scroll/Content/Level_" + code + "_Button");
+    }
+    // Opens a level from the selector and waits out the fade and the opening.
+    void PlayLevel(const std::string& code) {
+        ASSERT_TRUE(TapLevel(code));
+        Settle();
+    }
+    // Ends the current level with a score.
+    void Finish(int score) {
+        game()->scoreToGive = score;
+        game()->FinishLevel();
+        Settle();
+    }
+    bool Active(const std::string& path) { return harness->Active(path); }
+    std::string Stored(const std::string& key) { return engine::Prefs::Global().GetString(key, "absent"); }
+    std::string Label(const std::string& path) { return harness->LabelText(path); }
+    std::string Scene() { return harness->engine().activeScene(); }
+    void KeepOnlyNewCalls() { services.calls.clear(); }
+
+    std::unique_ptr<engine::testing::Harness> harness;
+    ServiceLog services;
+};
+
+}  // namespace mentis::test
