@@ -105,12 +105,6 @@ void ReportRow(const LevelRowReader& row, std::vector<std::string>& problems) {
     problems.push_back(message);
 }
 
-void ReportMissingTable(std::string_view source, std::vector<std::string>& problems) {
-    const std::string message = "Level table " + std::string(source) + " not found; no levels";
-    engine::Log::error(message);
-    problems.push_back(message);
-}
-
 void ForEachLevelRow(std::string_view text, std::string_view source,
                      const std::function<bool(LevelRowReader&)>& keepRow, std::vector<std::string>& problems) {
     const std::vector<std::string_view> lines = texts::SplitLines(text);
@@ -160,10 +154,7 @@ void ForEachLevelRow(std::string_view text, std::string_view source,
 
 std::optional<std::string> LoadLevelTableText(std::string_view source) {
     std::optional<std::string> text = engine::Resources::LoadText(std::string(source));
-    if (!text) {
-        std::vector<std::string> ignored;
-        detail::ReportMissingTable(source, ignored);
-    }
+    if (!text) engine::Log::error("Level table " + std::string(source) + " not found; no levels");
     return text;
 }
 

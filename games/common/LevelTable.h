@@ -71,7 +71,6 @@ namespace detail {
 void ForEachLevelRow(std::string_view text, std::string_view source,
                      const std::function<bool(LevelRowReader&)>& keepRow, std::vector<std::string>& problems);
 void ReportRow(const LevelRowReader& row, std::vector<std::string>& problems);
-void ReportMissingTable(std::string_view source, std::vector<std::string>& problems);
 }  // namespace detail
 
 // Reads a table; parse(LevelRowReader&) builds the game's row from fields 1 onwards and may
