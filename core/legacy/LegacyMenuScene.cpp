@@ -72,7 +72,9 @@ GameObject* BuildButtonTemplate(GameObject* parent) {
     menu::FittedLabel(name, "", 28, 16, Color::white(), true);
     name->AddComponent<GameNameCaption>();
     GameObject* soon = ui::Rect("ComingSoon", button, {0, 0.4f}, {1, 0.7f});
-    ui::AddImage(soon, "Sprites/UI/rounded_rect", Color(0, 0, 0, 0.6f))->setType(engine::ImageType::Sliced);
+    auto* band = ui::AddImage(soon, "Sprites/UI/rounded_rect", Color(0, 0, 0, 0.6f));
+    band->setType(engine::ImageType::Sliced);
+    band->setRaycastTarget(false);  // the caption lies over the icon; the icon takes the tap
     menu::FittedLabel(ui::Rect("Text", soon, {0.05f, 0.05f}, {0.95f, 0.95f}), "na_title", 28, 14, Color::white(), true);
     soon->SetActive(false);
     script->comingSoonText_ = soon;
