@@ -240,14 +240,15 @@ TEST(ForgedMenuArt, SlicedPiecesCarryBordersThatFit) {
     EXPECT_EQ(fill.at(fill.w / 2, 3)[3], 0) << "the fill covers the frame's rim";
 }
 
-TEST(ForgedMenuArt, BadgesFlagsAndDailyFacesAreThereAndDistinct) {
+TEST(ForgedMenuArt, BadgesFlagsDailyFacesAndTutorialHandsAreThereAndDistinct) {
     struct Set { std::vector<std::string> names; int w, h; };
     std::vector<Set> sets = {
         {{"Sprites/Menu/step_1.png", "Sprites/Menu/step_2.png", "Sprites/Menu/step_3.png", "Sprites/Menu/step_4.png"}, 128, 128},
         {{"Sprites/Menu/daily_play.png", "Sprites/Menu/daily_done.png"}, 256, 256},
+        {{"Sprites/Tutorial/hand_up.png", "Sprites/Tutorial/hand_down.png", "Sprites/Tutorial/tap.png"}, 128, 128},
         {{}, 96, 64},
     };
-    for (const char* code : {"EN", "ES", "FR", "PT", "RU", "DE", "IT", "KR", "JP", "NL"}) sets[2].names.push_back(std::string("Sprites/Flags/") + code + ".png");
+    for (const char* code : {"EN", "ES", "FR", "PT", "RU", "DE", "IT", "KR", "JP", "NL"}) sets[3].names.push_back(std::string("Sprites/Flags/") + code + ".png");
     for (const Set& s : sets) {
         Named pics;
         for (const auto& n : s.names) {
