@@ -12,6 +12,8 @@ ProgressStore& XX_LevelLoader::store() {
 void XX_LevelLoader::ReadTableAndLoad() {
     std::optional<std::string> text = tableSource_ ? tableSource_() : LoadLevelTableText(tableName_);
     if (!text) {
+        // The resource reader has said why; a game's own source is reported here.
+        if (tableSource_) engine::Log::error("Level table " + tableName_ + " not found; no levels");
         levels_.clear();
         return;
     }

@@ -35,6 +35,8 @@ struct TestGameConfig {
     std::string table = "code\n1\n2\n3\n";
     // Seconds of the memorise phase of the own opening.
     float showSeconds = 2;
+    // The guided test's level (a list index).
+    int guidedLevel = 0;
 
     static games::TemplateOptions DefaultOptions() {
         games::TemplateOptions o;
@@ -58,6 +60,7 @@ public:
         options_ = c.options;
         table_ = c.table;
         showSeconds_ = c.showSeconds;
+        _customExperienceLevel = c.guidedLevel;
     }
 
     // The score the level ends with.
@@ -65,10 +68,14 @@ public:
     int boardsBuilt = 0;
     int ownOpenings = 0;
     int frames = 0;
+    int guidedSetups = 0;
     std::vector<games::XX_Action> changes;
 
 protected:
-    std::optional<std::string> LevelTableText() override { return table_; }
+    std::optional<std::string> LevelTableText() override {
+        if (table_.empty()) return std::nullopt;
+        return table_;
+    }
     void BuildBoard() override { ++boardsBuilt; }
     // A memorise phase, then play: the routine is what a screen change must stop.
     void BeginOwnOpening() override {
@@ -80,6 +87,7 @@ protected:
     int ComputeScore() override { return scoreToGive; }
     void OnGameFrame() override { ++frames; }
     void OnLayerChanged(games::XX_Action action) override { changes.push_back(action); }
+    void OnGuidedTestSetup() override { ++guidedSetups; }
 
 private:
     engine::Routine Opening() {
