@@ -22,7 +22,7 @@ namespace {
 const Color kInk = Color::rgba8(40, 44, 70);
 const Color kPanel = Color::rgba8(250, 248, 240);
 const Color kDoneGreen = Color::rgba8(70, 170, 90);
-const Color kMissedRed = Color::rgba8(210, 80, 70, 120);
+const Color kMissedRed = Color::rgba8(200, 70, 60, 170);
 const Color kTodayRing = Color::rgba8(250, 170, 40);
 
 // A button calling a member of a component that may be gone by the time of the tap.
@@ -46,12 +46,13 @@ GameObject* BuildDayTemplate(GameObject* parent) {
     GameObject* cell = ui::Rect("DiaTemplate", parent, {0, 0}, {0, 0});
     auto* c = cell->AddComponent<Ctrl_DiaCalendario>();
     GameObject* today = ui::Rect("Hoy", cell, {0.08f, 0.04f}, {0.92f, 0.96f});
-    ui::AddImage(today, "Sprites/UI/circle", kTodayRing);
+    ui::AddImage(today, "Sprites/UI/circle", kTodayRing)->setPreserveAspect(true);
     GameObject* done = ui::Rect("Realizado", cell, {0.15f, 0.1f}, {0.85f, 0.9f});
-    ui::AddImage(done, "Sprites/UI/circle", kDoneGreen);
-    GameObject* missed = ui::Rect("NoRealizado", cell, {0.3f, 0.25f}, {0.7f, 0.75f});
-    ui::AddImage(missed, "Sprites/UI/icon_cross", kMissedRed);
-    c->txtDia = PlainLabel(ui::Rect("Dia", cell, {0, 0}, {1, 1}), 28, kInk);
+    ui::AddImage(done, "Sprites/UI/circle", kDoneGreen)->setPreserveAspect(true);
+    // Small, in a corner: most past days of a casual player are missed ones.
+    GameObject* missed = ui::Rect("NoRealizado", cell, {0.68f, 0.06f}, {0.92f, 0.3f});
+    ui::AddImage(missed, "Sprites/UI/icon_cross", kMissedRed)->setPreserveAspect(true);
+    c->txtDia = PlainLabel(ui::Rect("Dia", cell, {0, 0}, {1, 1}), 46, kInk);
     c->imgDiaAct = today;
     c->imgRealizado = done;
     c->imgNoRealizado = missed;
@@ -65,28 +66,30 @@ void BuildCalendar(GameObject* canvas) {
     ui::AddImage(panel, "Sprites/UI/panel", kPanel);
     auto* cal = panel->AddComponent<Ctrl_CalendarioDaily>();
 
-    GameObject* header = ui::Rect("Mes", panel, {0.02f, 0.86f}, {0.98f, 0.98f});
-    auto* prev = ui::AddButton(header, "FlechaAnt", {0, 0.05f}, {0.14f, 0.95f}, "Sprites/UI/icon_back", "",
+    GameObject* header = ui::Rect("Mes", panel, {0.04f, 0.86f}, {0.96f, 0.97f});
+    auto* prev = ui::AddButton(header, "FlechaAnt", {0.02f, 0.1f}, {0.14f, 0.9f}, "Sprites/UI/icon_back", "",
                                Call(cal, &Ctrl_CalendarioDaily::ClickAntMes));
-    auto* next = ui::AddButton(header, "FlechaSig", {0.86f, 0.05f}, {1, 0.95f}, "Sprites/UI/icon_next", "",
+    auto* next = ui::AddButton(header, "FlechaSig", {0.86f, 0.1f}, {0.98f, 0.9f}, "Sprites/UI/icon_next", "",
                                Call(cal, &Ctrl_CalendarioDaily::ClickSigMes));
     cal->imgFlechaAnt = prev->gameObject()->GetComponent<engine::Image>();
     cal->imgFlechaSig = next->gameObject()->GetComponent<engine::Image>();
-    cal->txtNombreMes = ui::AddCodedLabel(ui::Rect("NombreMes", header, {0.16f, 0}, {0.84f, 1}), "Enero", 40, kInk);
+    cal->txtNombreMes = ui::AddCodedLabel(ui::Rect("NombreMes", header, {0.16f, 0}, {0.84f, 1}), "Enero", 60, kInk);
 
-    GameObject* weekdays = ui::Rect("DiasSemana", panel, {0.02f, 0.78f}, {0.98f, 0.86f});
+    GameObject* weekdays = ui::Rect("DiasSemana", panel, {0.05f, 0.78f}, {0.95f, 0.86f});
     for (int i = 0; i < 7; ++i) {
         const float x0 = i / 7.f, x1 = (i + 1) / 7.f;
         ui::AddCodedLabel(ui::Rect("Dia" + std::to_string(i + 1), weekdays, {x0, 0}, {x1, 1}),
-                          std::string(texts::kWeekdayKeys[i]), 26, kInk);
+                          std::string(texts::kWeekdayKeys[i]), 40, kInk);
     }
 
-    GameObject* grid = ui::Rect("Grid", panel, {0.02f, 0.02f}, {0.98f, 0.78f});
+    GameObject* grid = ui::Rect("Grid", panel, {0.05f, 0.03f}, {0.95f, 0.78f});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
     layout->setConstraintCount(7);
-    layout->setCellSize({62, 58});
-    layout->setSpacing({4, 4});
+    // Canvas units: seven columns and six weeks fit the grid's rect.
+    layout->setCellSize({118, 110});
+    layout->setSpacing({6, 6});
+    layout->setChildAlignment(engine::TextAnchor::UpperCenter);
     cal->gLayout = grid;
     cal->pfDiaCalendario = BuildDayTemplate(panel);
 }

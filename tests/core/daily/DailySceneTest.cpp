@@ -140,6 +140,14 @@ TEST_F(DailyScene, ReplayRunsTheSameGamesAgain) {
     EXPECT_EQ(scene(), games[0]);
     PlayRun(gm, {90, 90, 90, 90, 90});
     EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Media"), "90 / 100");
+
+    // OK asks for the interstitial first, then fades home.
+    gm->_timeLeftToShowAds = -1;
+    services.calls.clear();
+    ASSERT_TRUE(harness->TapObject("Canvas/Resultado/Panel/BtnOk"));
+    AfterFade();
+    EXPECT_EQ(scene(), "MainMenu");
+    EXPECT_EQ(services.calls, (std::vector<std::string>{"showInterstitial", "destroyBanner"}));
 }
 
 TEST_F(DailyScene, RunEndingJustBeforeMidnightMarksThatDayOnly) {
