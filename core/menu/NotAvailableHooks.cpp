@@ -2,10 +2,12 @@
 // and the guided test take the zero here when they are waiting for this game.
 #include "core/menu/NotAvailableScene.h"
 
+#include "core/guided/GuidedNotAvailable.h"
+
 namespace mentis::NotAvailable {
 
-bool OnReportZero(const std::string& /*scene*/) {
-    // Nothing takes a score from here yet.
+bool OnReportZero(const std::string& scene) {
+    if (CustomExperience::ReportZeroForGuidedGame(scene)) return true;
     return false;
 }
 

@@ -7,6 +7,7 @@
 #include "core/guided/CustomExperienceManager.h"
 #include "core/guided/CustomExperienceStatic.h"
 #include "core/guided/GuidedTestScene.h"
+#include "core/menu/NotAvailableScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -72,7 +73,8 @@ protected:
     }
 
     // A launch that opens on the main menu, in a locale of `country`, with analytics ready.
-    void LaunchMenu(const std::string& country) {
+    // With `standIns`, the three games are the screens that stand in for games not built yet.
+    void LaunchMenu(const std::string& country, bool standIns = false) {
         engine::Application::setLocaleCountryOverride(country);
         StartEngine();
         engine::Engine& e = harness->engine();
@@ -96,9 +98,10 @@ protected:
             CustomExperience::AttachGuidedTest(canvas);
         });
         for (const std::string& scene : CustomExperience::kGuidedGameScenes)
-            e.RegisterScene(scene, [] {
+            e.RegisterScene(scene, [scene, standIns] {
                 BuildHubObject({.withServices = false});
-                GameObject::Create("Game")->AddComponent<GuidedGameStub>();
+                if (standIns) BuildNotAvailableScene(scene);
+                else GameObject::Create("Game")->AddComponent<GuidedGameStub>();
             });
         e.LoadSceneNow("MainMenu");
         harness->Frame();
@@ -360,6 +363,44 @@ TEST_F(GuidedTest, FreshInstallWalksThroughTheNoticeTheThreeGamesAndTheLastScree
     GameManager::Instance->CambiarEscena("PairsOfCards");
     AwaitScene();
     EXPECT_FALSE(GuidedGameStub::opened.back().second);
+}
+
+// Until the three games exist, their stand-in screens carry the test through.
+TEST_F(GuidedTest, FreshInstallWalksThroughTheStandInsOfGamesNotBuiltYet) {
+    LaunchMenu("ES", true);
+    ASSERT_TRUE(harness->TapObject("Canvas/GDPR/Window/Accept"));
+    harness->Seconds(0.8f);
+    ASSERT_TRUE(harness->TapObject(std::string(kRoot) + "/Welcome/Button"));
+    harness->Seconds(1);
+
+    const char* screens[] = {"Game1", "Game2", "Game3"};
+    const char* next[] = {"Game2", "Game3", "WellDone"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(screens[i]);
+        ASSERT_TRUE(harness->TapObject(std::string(kRoot) + "/" + screens[i] + "/Button"));
+        AwaitScene();
+        ASSERT_EQ(scene(), CustomExperience::kGuidedGameScenes[i]);
+        ASSERT_TRUE(harness->TapObject("Canvas/Panel/ReportZero"));
+        AwaitScene();
+        harness->Frame();
+        ASSERT_EQ(scene(), "MainMenu");
+        EXPECT_EQ(stored(), next[i]);
+        EXPECT_TRUE(shown(next[i]));
+    }
+    ASSERT_TRUE(harness->TapObject(std::string(kRoot) + "/WellDone/Button"));
+    harness->Seconds(6);
+    EXPECT_EQ(harness->Find(kRoot), nullptr);
+    EXPECT_EQ(OnDisk().GetString(kStateKey), "Finished");
+    EXPECT_EQ(eventsNamed("initial_test_process").size(), 3u);
+    EXPECT_EQ(eventsNamed("initial_test_completed").size(), 1u);
+
+    // After the test a stand-in's score-0 button no longer moves anything.
+    GameManager::Instance->CambiarEscena("RushHour");
+    AwaitScene();
+    ASSERT_TRUE(harness->TapObject("Canvas/Panel/ReportZero"));
+    AwaitScene();
+    EXPECT_EQ(scene(), "RushHour");
+    EXPECT_EQ(OnDisk().GetString(kStateKey), "Finished");
 }
 
 }  // namespace
