@@ -3,6 +3,7 @@
 #include "app/scenes/BenchStressScene.h"
 #include "app/scenes/EngineTestScene.h"
 #include "core/SplashScene.h"
+#include "core/daily/DailyScene.h"
 #include "core/menu/MenuScenes.h"
 #include "engine/core/Engine.h"
 
@@ -12,6 +13,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("EngineTest", BuildEngineTestScene);
     engine.RegisterScene("BenchStress", BuildBenchStressScene);
     engine.RegisterScene("Splash", BuildSplashScene);
+    engine.RegisterScene("DailyChallenge", daily::BuildDailyChallengeScene);
     // Last: the menu's stand-ins go only under game names that have no scene yet.
     RegisterMenuScenes(engine);
 }

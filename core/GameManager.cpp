@@ -8,6 +8,7 @@
 #include "core/AudioManager.h"
 #include "core/GameTextsContainer.h"
 #include "core/HubServices.h"
+#include "core/daily/DailyRun.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -366,6 +367,9 @@ void GameManager::PressCloseCrossWindow() {
     if (GameObject* w = CrossWindow.get()) w->SetActive(false);
 }
 
+void GameManager::ClickDailyChallenge() { daily::ClickDailyChallenge(*this); }
+void GameManager::DailyChallengeJuegoSig() { daily::DailyChallengeJuegoSig(*this); }
+
 bool GameManager::HandleMessage(std::string_view name, const engine::MessageArg&) {
     if (name == "OpenRateWindow") OpenRateWindow();
     else if (name == "PressYesRateWindow") PressYesRateWindow();
@@ -379,6 +383,8 @@ bool GameManager::HandleMessage(std::string_view name, const engine::MessageArg&
     else if (name == "PressCloseCrossWindow") PressCloseCrossWindow();
     else if (name == "PressHomeButton") PressHomeButton();
     else if (name == "DailyTotalTimer") DailyTotalTimer();
+    else if (name == "ClickDailyChallenge") ClickDailyChallenge();
+    else if (name == "DailyChallengeJuegoSig") DailyChallengeJuegoSig();
     else return false;
     return true;
 }

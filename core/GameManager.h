@@ -205,6 +205,9 @@ public:
     bool SetLanguage(texts::LanguageCode language);
     void DebugPrint(std::string_view text);
     void DailyTotalTimer();
+    // The daily run (core/daily): start it from the daily scene, load the run's next game.
+    void ClickDailyChallenge();
+    void DailyChallengeJuegoSig();
     // A decimal number with a dot as separator, whatever the locale. Text that is not such a
     // number (a comma separator included) is reported and gives defaultValue.
     static float GetFloat(std::string_view value, double defaultValue = 0);
