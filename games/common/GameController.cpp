@@ -268,7 +268,11 @@ void GameController::InitGame() {
     }
     SetGameLevelLabel();
     storedTime_ = 0;
+    // A restart may cut a countdown or a memorise phase short: its displays go with it.
     SetActive(inGameTutotialButton, false);
+    SetActive(showTime_, false);
+    SetActive(getReadyText_, false);
+    SetActive(CountdownTimer_, false);
     BuildBoard();
     switch (options_.start) {
         case StartOfPlay::AtOnce: StartPlaying(); break;

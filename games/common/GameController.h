@@ -35,13 +35,13 @@ namespace mentis::games {
 
 // Who the game is: its two-letter prefix, scene name and category, and its preference keys.
 struct GameIdentity {
-    std::string prefix;     // "PC"
-    std::string sceneName;  // "PairsOfCards"
+    std::string prefix{};     // "PC"
+    std::string sceneName{};  // "PairsOfCards"
     GameCategory category = GameCategory::Memory;
     // The key prefix of the level records and the first-run flag; empty: prefix + "_level_" and
     // prefix + "_launched" (FillTheLine's flag is "FLlaunched").
-    std::string levelPrefix;
-    std::string launchedKey;
+    std::string levelPrefix{};
+    std::string launchedKey{};
 
     std::string LevelPrefix() const { return levelPrefix.empty() ? prefix + "_level_" : levelPrefix; }
     std::string LaunchedKey() const { return launchedKey.empty() ? prefix + "_launched" : launchedKey; }

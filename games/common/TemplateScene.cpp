@@ -111,6 +111,7 @@ void BuildSelector(GameController& c, GameObject* canvas, const TemplateSceneOpt
     scroll->setVertical(true);
     scroll->setMovementType(engine::MovementType::Clamped);
     GameObject* content = GameObject::Create("Content", view);
+    content->transform().setRect(true);
     content->transform().setAnchors({0, 1}, {1, 1});
     content->transform().setPivot({0.5f, 1});
     content->transform().setSizeDelta({0, 0});
