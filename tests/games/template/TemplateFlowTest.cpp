@@ -4,6 +4,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
 #include "games/common/LevelButtonScript.h"
 #include "tests/games/template/TemplateTestGame.h"
@@ -107,6 +108,40 @@ TEST_F(TemplateGameTest, SelectorButtonLeavesTheLevelAndHidesTheBanner) {
     // The memorise routine died with the change: play never started behind the selector.
     Settle(3);
     EXPECT_EQ(g->inGameStatus_, tg::ShowTime);
+}
+
+TEST_F(TemplateGameTest, UnlockRuleOpensOnlyUnlockedLevelsUnlessTheHubUnlocksAll) {
+    TestGameConfig::Next().category = games::GameCategory::Reasoning;
+    TestGameConfig::Next().options = games::OptionsForCategory(games::GameCategory::Reasoning);
+    TestGameConfig::Next().options.phases = TestGameConfig::DefaultOptions().phases;
+    engine::Prefs::Global().SetString("TG_level_1", "1#20");
+    TG_GameManager* g = Open();
+    auto* locked = harness->Find("Canvas/LevelSelector/Scroll/Content/Level_2_Button")
+                       ->GetComponent<games::XX_LevelButtonScript>();
+    EXPECT_EQ(locked->buttonImage_->sprite(), locked->lockedSprite_);
+    EXPECT_EQ(locked->levelCode_->color(), locked->darkerNumber_);
+    EXPECT_FALSE(locked->scoreBar_->activeSelf());
+    auto* scored = harness->Find("Canvas/LevelSelector/Scroll/Content/Level_1_Button")
+                       ->GetComponent<games::XX_LevelButtonScript>();
+    EXPECT_TRUE(scored->scoreBar_->activeSelf());
+    EXPECT_EQ(scored->bar_->GetComponent<engine::Image>()->color(), scored->minColor_);
+
+    ASSERT_TRUE(TapLevel("2"));
+    EXPECT_FALSE(Active(g->FadeInOut->path())) << "a locked level stays shut";
+    hub().unlockAllLevels = true;
+    PlayLevel("2");
+    EXPECT_EQ(g->currentLevel_->code_, "2");
+}
+
+TEST_F(TemplateGameTest, SelectorSwitchedOffOptionHidesTheSelectorDuringALevel) {
+    TestGameConfig::Next().options.scroll = games::SelectorScroll::SelectorSwitchedOff;
+    TG_GameManager* g = Open();
+    PlayLevel("1");
+    EXPECT_FALSE(Active("Canvas/LevelSelector"));
+    g->PressLevelSelectorButton();
+    Settle();
+    EXPECT_TRUE(Active("Canvas/LevelSelector"));
+    EXPECT_TRUE(g->levelScroll_->enabled());
 }
 
 TEST_F(TemplateGameTest, FirstRunShowsTheTutorialOnceAndClosingItShowsTheSelector) {
