@@ -23,6 +23,8 @@ using engine::Ref;
 
 namespace {
 
+const Color kInk = Color::rgba8(48, 52, 64);
+
 // Shows the name of the game its button was given, once the grid has set it.
 class GameNameCaption : public engine::Behaviour<GameNameCaption> {
 protected:
@@ -69,7 +71,7 @@ GameObject* BuildButtonTemplate(GameObject* parent) {
         if (GameButtonScript* s = ref.get()) s->PressGameButton();
     });
     GameObject* name = ui::Rect("Name", button, {0, 0}, {1, 0.26f});
-    menu::FittedLabel(name, "", 28, 16, Color::white(), true);
+    menu::FittedLabel(name, "", 28, 16, kInk, true);
     name->AddComponent<GameNameCaption>();
     GameObject* soon = ui::Rect("ComingSoon", button, {0, 0.4f}, {1, 0.7f});
     auto* band = ui::AddImage(soon, "Sprites/UI/rounded_rect", Color(0, 0, 0, 0.6f));
@@ -86,8 +88,7 @@ GameObject* BuildPromoTemplate(GameObject* parent) {
     GameObject* button = GameObject::Create("CrossPromoButton", parent);
     button->transform().setRect(true);
     ui::AddImage(ui::Rect("Icon", button, {0.1f, 0.28f}, {0.9f, 1}), "Sprites/UI/icon_star")->setPreserveAspect(true);
-    menu::FittedLabel(ui::Rect("Name", button, {0, 0}, {1, 0.26f}), "settings_more_games", 28, 16, Color::white(),
-                      true);
+    menu::FittedLabel(ui::Rect("Name", button, {0, 0}, {1, 0.26f}), "settings_more_games", 28, 16, kInk, true);
     button->SetActive(false);
     return button;
 }
@@ -123,7 +124,7 @@ void BuildLegacyMenuScene() {
 
     ui::AddImage(ui::Rect("Background", canvas, {0, 0}, {1, 1}), "")
         ->setSprite(menu::SpriteOr("Sprites/Menu/background", "Sprites/Splash/background"));
-    menu::FittedLabel(ui::Rect("Title", canvas, {0.05f, 0.9f}, {0.8f, 0.98f}), "game_title", 80, 40, Color::white(),
+    menu::FittedLabel(ui::Rect("Title", canvas, {0.05f, 0.9f}, {0.8f, 0.98f}), "game_title", 80, 40, Color::rgba8(69, 56, 140),
                       true)
         ->setAlignment(engine::TextAnchor::MiddleLeft);
     MenuButton(canvas, "SettingsButton", {0.84f, 0.91f}, {0.96f, 0.97f}, "Sprites/UI/icon_settings", "", ref,

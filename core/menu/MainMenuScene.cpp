@@ -43,7 +43,7 @@ float CardHeight(int icons) {
 }
 
 GameObject* BuildIcon(GameObject* grid, GameObject* card, const JuegoCognitivo& juego, bool random,
-                      const std::string& nameCode) {
+                      const std::string& nameCode, Color ink) {
     GameObject* cell = GameObject::Create(random ? "Random" : juego.sEscena, grid);
     cell->transform().setRect(true);
     auto* ctrl = cell->AddComponent<Ctrl_IconoJuegoCognitivo>();
@@ -67,70 +67,72 @@ GameObject* BuildIcon(GameObject* grid, GameObject* card, const JuegoCognitivo& 
     name->transform().setAnchors({0, 0}, {1, 0});
     name->transform().setOffsetMin({-6, 0});
     name->transform().setOffsetMax({6, kCell.y - kIconSize - 8});
-    menu::FittedLabel(name, nameCode, 28, 16, Color::white(), true);
+    menu::FittedLabel(name, nameCode, 28, 16, ink, true);
     return cell;
 }
 
 GameObject* BuildCard(GameObject* cards, const menu::CatalogCategory& category) {
     const std::string art(category.artName);
     const Color color = menu::CategoryColor(art);
+    const Color ink = Color::rgba8(48, 52, 64);
+    const Color strong = color * Color(0.72f, 0.72f, 0.72f, 1);
     const int icons = static_cast<int>(category.games.size()) + 1;
 
     GameObject* card = GameObject::Create("Area_" + art, cards);
     card->transform().setRect(true);
     auto* element = card->AddComponent<engine::LayoutElement>();
     element->preferredHeight = CardHeight(icons);
-    const std::string cardArt = "Sprites/Menu/Cards/" + art;
+    const std::string cardArt = "Sprites/Menu/card_" + art;
     auto* bg = card->AddComponent<engine::Image>();
-    // The plain stand-in takes the category's colour; the card's own picture carries it already.
-    bg->setColor(engine::Resources::SpriteExists(cardArt) ? Color::white() : color);
+    // The card's own picture carries its colour; the plain stand-in takes it as a tint.
+    bg->setColor(engine::Resources::SpriteExists(cardArt) ? Color::white() : Color::lerp(color, Color::white(), 0.8f));
     bg->setSprite(menu::SpriteOr(cardArt, "Sprites/UI/rounded_rect"));
     bg->setType(engine::ImageType::Sliced);
+    bg->setPixelsPerUnitMultiplier(2);  // a slimmer frame than the picture's own border
     bg->setRaycastTarget(false);
 
     auto* area = card->AddComponent<Area>();
     for (const auto& g : category.games) area->gamesPrefix.emplace_back(g.levelPrefix);
 
-    GameObject* titles = menu::TopRect("Titulos", card, 30, 20, 30, 200);
+    GameObject* titles = menu::TopRect("Titulos", card, 44, 30, 44, 200);
     area->titulos = titles;
-    menu::FittedLabel(menu::TopRect("Title", titles, 0, 0, 360, 90), std::string(category.titleKey), 56, 28,
-                      Color::white(), true)
+    menu::FittedLabel(menu::TopRect("Title", titles, 0, 0, 400, 90), std::string(category.titleKey), 56, 28, strong,
+                      true)
         ->setAlignment(engine::TextAnchor::MiddleLeft);
 
-    GameObject* step = menu::TopRect("Step", titles, 640, 8, 0, 82);
-    auto* pill = step->AddComponent<engine::Image>();
-    pill->setSprite(menu::SpriteOr("Sprites/Menu/Steps/badge", "Sprites/UI/rounded_rect"));
-    pill->setType(engine::ImageType::Sliced);
-    pill->setColor(Color(1, 1, 1, 0.25f));
-    pill->setRaycastTarget(false);
-    GameObject* stepText = ui::Rect("Text", step, {0.05f, 0.08f}, {0.95f, 0.92f});
-    area->levelTxt = menu::FittedLabel(stepText, "nivel_1", 34, 18, Color::white(), true);
+    GameObject* step = menu::TopRect("Step", titles, 500, 10, 110, 80);
+    area->levelTxt = menu::FittedLabel(ui::Rect("Text", step, {0, 0}, {1, 1}), "nivel_1", 36, 18, ink, true);
+    area->levelTxt->setAlignment(engine::TextAnchor::MiddleRight);
+    GameObject* badge = menu::TopRect("Badge", titles, 892 - 100, -6, 0, 94);
+    auto* medal = badge->AddComponent<engine::Image>();
+    medal->setPreserveAspect(true);
+    medal->setRaycastTarget(false);
+    for (int i = 0; i < 4; ++i) area->stepSprites[i] = menu::SpriteOr("Sprites/Menu/step_" + std::to_string(i + 1), "");
+    medal->setSprite(area->stepSprites[0]);
+    area->stepBadge = medal;
 
-    GameObject* bar = menu::TopRect("Progress", titles, 0, 118, 250, 158);
+    GameObject* bar = menu::TopRect("Progress", titles, 0, 118, 240, 164);
     auto* frame = bar->AddComponent<engine::Image>();
     frame->setSprite(menu::SpriteOr("Sprites/Menu/progress_frame", "Sprites/UI/rounded_rect"));
     frame->setType(engine::ImageType::Sliced);
-    frame->setColor(Color(0, 0, 0, 0.25f));
     frame->setRaycastTarget(false);
     GameObject* fillObject = ui::Rect("Fill", bar, {0, 0}, {1, 1});
-    fillObject->transform().setOffsetMin({4, 4});
-    fillObject->transform().setOffsetMax({-4, -4});
     auto* fill = fillObject->AddComponent<engine::Image>();
     fill->setSprite(menu::SpriteOr("Sprites/Menu/progress_fill", "Sprites/UI/white"));
-    fill->setType(engine::ImageType::Filled);
-    fill->setFillMethod(engine::FillMethod::Horizontal);
-    fill->setFillOrigin(0);
+    fill->setType(engine::ImageType::Sliced);
+    fill->setColor(color);
+    fillObject->AddComponent<SlicedBarFill>();
     fill->setRaycastTarget(false);
     area->progressBarGO = bar;
     area->progressBarFA = fill;
 
-    auto* score = menu::TopRect("Score", titles, 780, 108, 0, 168)->AddComponent<engine::Label>();
+    auto* score = menu::TopRect("Score", titles, 672, 108, 0, 174)->AddComponent<engine::Label>();
     score->setFontSize(34);
     score->setBold(true);
     score->setBestFit(true);
     score->setBestFitRange(18, 34);
     score->setAlignment(engine::TextAnchor::MiddleRight);
-    score->setColor(Color::white());
+    score->setColor(ink);
     score->setRaycastTarget(false);
     area->scoreTxt = score;
 
@@ -148,13 +150,13 @@ GameObject* BuildCard(GameObject* cards, const menu::CatalogCategory& category) 
         const std::string iconArt = "Sprites/Menu/Games/" + scene;
         const bool hasArt = engine::Resources::SpriteExists(iconArt);
         JuegoCognitivo juego{scene, menu::SpriteOr(iconArt, "Sprites/UI/rounded_rect"), scene, areaName};
-        GameObject* cell = BuildIcon(grid, card, juego, false, scene);
+        GameObject* cell = BuildIcon(grid, card, juego, false, scene, ink);
         // Without its picture an icon still shows the category's colour.
-        if (!hasArt) cell->FindChild("Icon")->GetComponent<engine::Image>()->setColor(Color(1, 1, 1, 0.3f));
+        if (!hasArt) cell->FindChild("Icon")->GetComponent<engine::Image>()->setColor(color);
     }
     JuegoCognitivo random{areaName, menu::SpriteOr("Sprites/Menu/Random/" + art, "Sprites/UI/icon_help"), "",
                           areaName};
-    BuildIcon(grid, card, random, true, "random_game");
+    BuildIcon(grid, card, random, true, "random_game", ink);
     return card;
 }
 
@@ -190,12 +192,18 @@ void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
                                            });
     GameObject* daily = button->gameObject();
     daily->GetComponent<engine::Image>()->setType(engine::ImageType::Sliced);
+    // The button picture is drawn for a lower button: wider borders keep its lit face in one piece.
+    daily->GetComponent<engine::Image>()->setPixelsPerUnitMultiplier(0.5f);
     // The face that invites the player; the daily button proper switches faces by the day's state.
     GameObject* face = ui::Rect("PlayNow", daily, {0, 0}, {1, 1});
-    menu::FittedLabel(ui::Rect("Title", face, {0.05f, 0.48f}, {0.82f, 0.92f}), "daily_title", 46, 24,
+    GameObject* faceIcon = ui::Rect("Icon", face, {0.02f, 0.08f}, {0.16f, 0.92f});
+    ui::AddImage(faceIcon, "")->setSprite(menu::SpriteOr("Sprites/Menu/daily_play", "Sprites/UI/icon_next"));
+    faceIcon->GetComponent<engine::Image>()->setPreserveAspect(true);
+    faceIcon->GetComponent<engine::Image>()->setRaycastTarget(false);
+    menu::FittedLabel(ui::Rect("Title", face, {0.18f, 0.48f}, {0.84f, 0.9f}), "daily_title", 46, 24,
                       Color::white(), true)
         ->setAlignment(engine::TextAnchor::MiddleLeft);
-    menu::FittedLabel(ui::Rect("Play", face, {0.05f, 0.1f}, {0.82f, 0.5f}), "daily_play_now", 36, 20,
+    menu::FittedLabel(ui::Rect("Play", face, {0.18f, 0.12f}, {0.84f, 0.5f}), "daily_play_now", 36, 20,
                       Color::white())
         ->setAlignment(engine::TextAnchor::MiddleLeft);
     GameObject* tick = ui::Rect("Check", daily, {0.84f, 0.12f}, {0.96f, 0.88f});
@@ -217,7 +225,7 @@ void BuildMainMenuScene() {
         ->setSprite(menu::SpriteOr("Sprites/Menu/background", "Sprites/Splash/background"));
 
     GameObject* header = ui::Rect("Header", canvas, {0, 0.905f}, {1, 1});
-    menu::FittedLabel(ui::Rect("Title", header, {0.05f, 0.1f}, {0.8f, 0.9f}), "game_title", 80, 40, Color::white(),
+    menu::FittedLabel(ui::Rect("Title", header, {0.05f, 0.1f}, {0.8f, 0.9f}), "game_title", 80, 40, Color::rgba8(69, 56, 140),
                       true)
         ->setAlignment(engine::TextAnchor::MiddleLeft);
     Ref<Ctrl_MainMenu> ref(menu);

@@ -37,6 +37,10 @@ void Area::Initialize() {
             Log::error("Menu: the step label of card '" + gameObject()->name() + "' has no coded text");
         }
     }
+    if (engine::Image* badge = stepBadge.get()) {
+        const int step = p.stepCode.back() - '1';  // "nivel_1" .. "nivel_4"
+        if (step >= 0 && step < static_cast<int>(stepSprites.size()) && stepSprites[step]) badge->setSprite(stepSprites[step]);
+    }
     if (engine::Image* fill = progressBarFA.get()) fill->setFillAmount(p.fill);
     if (engine::Label* score = scoreTxt.get()) score->setText(p.scoreText);
     if (p.hideBar) OcultarProgreso();
@@ -53,6 +57,13 @@ void Area::RandomOrder() {
     if (!gm || !gm->randomOrder || !grid) return;
     menu::ShuffleChildren(*grid, engine::Random::Global(), engine::Prefs::Global().GetInt(GameManager::PP_GAME_ORDER, 0),
                           menu::KeepInPlace::Last);
+}
+
+void SlicedBarFill::LateUpdate() {
+    const engine::Image* image = gameObject()->GetComponent<engine::Image>();
+    if (!image) return;
+    engine::Transform& t = transform();
+    if (t.anchorMax().x != image->fillAmount()) t.setAnchorMax({image->fillAmount(), t.anchorMax().y});
 }
 
 // --- Ctrl_IconoJuegoCognitivo ---

@@ -1,5 +1,6 @@
 #pragma once
 // The menu's category cards and their game icons.
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     engine::Ref<engine::Image> progressBarFA;
     std::vector<std::string> gamesPrefix;
     engine::Ref<engine::GameObject> gridJuegos;  // the random-game icon is the last child
+    // The medal of the step reached, one picture per step (optional).
+    engine::Ref<engine::Image> stepBadge;
+    std::array<std::shared_ptr<engine::Sprite>, 4> stepSprites;
 
     void Initialize();
     static int GetMiniGameScore(int maxLevels, const std::string& prefix);
@@ -43,6 +47,13 @@ public:
 
 protected:
     void Start() override { Initialize(); }
+};
+
+// Draws a bar's fill as a 9-sliced picture that grows with the image's fill amount, so the
+// rounded ends keep their shape at any length.
+class SlicedBarFill : public engine::Behaviour<SlicedBarFill> {
+protected:
+    void LateUpdate() override;
 };
 
 // One game icon of a card.

@@ -11,6 +11,7 @@
 #include "core/settings/Ctrl_Settings.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "tests/core/menu/MenuTestSupport.h"
@@ -88,6 +89,9 @@ TEST_F(MainMenu, CardsShowTheStepTheStoredScoresReach) {
         EXPECT_EQ(harness->Active(card + "/Titulos/Progress"), c.bar);
         EXPECT_FLOAT_EQ(Get<engine::Image>(card + "/Titulos/Progress/Fill")->fillAmount(), c.fill);
     }
+    // The card pictures keep their 9-slice borders, whichever screen loaded them first.
+    EXPECT_TRUE(Get<engine::Image>(Card("memory"))->sprite()->hasBorder());
+    EXPECT_TRUE(Get<engine::Image>(Card("memory") + "/Titulos/Progress")->sprite()->hasBorder());
     // Reading the records for the cards writes nothing back.
     EXPECT_FALSE(engine::Prefs::Global().HasKey("SU_level_3"));
     EXPECT_EQ(engine::Prefs::Global().GetString("CF_level_1"), "1-80");
