@@ -14,6 +14,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/anim/Animator.h"
 #include "tests/core/menu/MenuTestSupport.h"
 
 namespace mentis::test {
@@ -331,6 +333,28 @@ TEST_F(HubLaunches, BackKeyClosingTheSettingsNeverAlsoOpensTheExitPrompt) {
         EXPECT_TRUE(prompt->activeSelf());
         Quit();
     }
+}
+
+TEST_F(MainMenu, CardListSlidesToTheTopWhenTheMenuOpens) {
+    Open("MainMenu");
+    auto* view = Get<engine::ScrollRect>("Canvas/Scroll");
+    ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(view->verticalNormalizedPosition(), Ctrl_AreanAnim::kStartPosition, 0.02f);
+    harness->Seconds(Ctrl_AreanAnim::kDuration / 2);
+    const float halfway = view->verticalNormalizedPosition();
+    EXPECT_GT(halfway, 0.9f);  // out-cubic: most of the way in the first half
+    EXPECT_LT(halfway, 1.f);
+    harness->Seconds(Ctrl_AreanAnim::kDuration / 2 + 0.05f);
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 1.f, 1e-4f);
+
+    // The card scroll helper puts its view at the start; the slide's animation event stops its animator.
+    GameObject* holder = harness->Find("Canvas/Scroll");
+    auto* animator = holder->AddComponent<engine::Animator>();
+    holder->GetComponent<Ctrl_AreanAnim>()->SendMessage("DisableAnim");
+    EXPECT_FALSE(animator->enabled());
+    holder->AddComponent<Ctrl_AreaMenu>()->scrollJuegos = view;
+    harness->Frames(2);
+    EXPECT_NEAR(view->verticalNormalizedPosition(), 0.f, 1e-4f);
 }
 
 TEST_F(MainMenu, StartPlaysTheMusicAndTicksTheDailyButtonWhenTodayIsDone) {
