@@ -223,6 +223,11 @@ void GameManager::AfterSceneLoad(const std::string& scene) {
 // --- scene changes ---
 
 void GameManager::CambiarEscena(const std::string& sEscena) {
+    // Leaving for the menu leaves the daily run: later games must not count as part of it.
+    if (sEscena == "MainMenu" && modoDailyChallengue) {
+        modoDailyChallengue = false;
+        engine::Log::info("Daily run left for the menu; daily mode ends");
+    }
     GameObject* fade = ChangeSceneFade.get();
     auto* relay = fade ? fade->GetComponent<AnimationFunctions>() : nullptr;
     if (fade && fade->activeSelf() && relay && relay->sceneLoadIssued()) {
@@ -383,6 +388,12 @@ bool GameManager::HandleMessage(std::string_view name, const engine::MessageArg&
     else if (name == "PressCloseCrossWindow") PressCloseCrossWindow();
     else if (name == "PressHomeButton") PressHomeButton();
     else if (name == "DailyTotalTimer") DailyTotalTimer();
+    else if (name == "PressSettingsButton") PressSettingsButton();
+    else if (name == "OpenSettings") OpenSettings();
+    else if (name == "CloseSettings") CloseSettings();
+    else if (name == "PopulateGames") PopulateGames();
+    else if (name == "ClearGamesContainer") ClearGamesContainer();
+    else if (name == "KeepButtonsOutOfScreen") KeepButtonsOutOfScreen();
     else if (name == "ClickDailyChallenge") ClickDailyChallenge();
     else if (name == "DailyChallengeJuegoSig") DailyChallengeJuegoSig();
     else return false;

@@ -1,6 +1,7 @@
 #include "core/legacy/Menu.h"
 
 #include "core/GameManager.h"
+#include "core/daily/DailyRun.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
@@ -31,7 +32,7 @@ void Menu::PressSettingsButton() {
 }
 
 void Menu::PressDaily() {
-    if (GameManager* gm = GameManager::Instance) gm->CambiarEscena("DailyChallenge");
+    if (GameManager* gm = GameManager::Instance) daily::ClickDailyChallenge(*gm);
 }
 
 }  // namespace mentis

@@ -2,6 +2,7 @@
 
 #include "core/AudioManager.h"
 #include "core/GameManager.h"
+#include "core/daily/DailyRun.h"
 #include "core/menu/MenuShuffle.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -86,7 +87,7 @@ void Ctrl_MainMenu::ClickDaily() {
         Log::error("Menu: no hub object; the daily challenge is not opened");
         return;
     }
-    gm->CambiarEscena("DailyChallenge");
+    daily::ClickDailyChallenge(*gm);
 }
 
 // --- scroll helpers ---
