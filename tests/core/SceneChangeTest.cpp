@@ -55,6 +55,17 @@ TEST_F(SceneChange, FadeCoversDestroysTheBannerThenLoadsAndSwitchesItselfOff) {
     EXPECT_FALSE(fade()->activeSelf());
 }
 
+TEST_F(SceneChange, GoingHomeFromADailyGameEndsDailyMode) {
+    LaunchScene("MainMenu");
+    GameManager* gm = GameManager::Instance;
+    gm->modoDailyChallengue = true;
+    gm->CambiarEscena("TapColors");  // the run's next game keeps the mode
+    EXPECT_TRUE(gm->modoDailyChallengue);
+    harness->Seconds(kFadeLength + 0.05f);
+    gm->PressHomeButton();  // a game's Home or back key in the run
+    EXPECT_FALSE(gm->modoDailyChallengue);
+}
+
 TEST_F(SceneChange, RequestsDuringAFade) {
     struct Case {
         const char* name;

@@ -6,6 +6,7 @@
 #include "core/daily/DailyRun.h"
 #include "core/daily/DailyScene.h"
 #include "core/daily/DailyScreens.h"
+#include "core/menu/NotAvailableScene.h"
 #include "core/SetText.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -32,7 +33,7 @@ protected:
 
     // Opens the menu at a local time, then the daily scene through the fade. Every game of the hub's
     // lists is a scene holding a hub object and a marker.
-    GameManager* OpenDaily(int y, int mo, int d, int h, int mi, int s) {
+    GameManager* OpenDaily(int y, int mo, int d, int h, int mi, int s, bool standIns = false) {
         epoch = Clock::fromLocal(y, mo, d, h, mi, s) - (kFadeLength + 0.1);
         StartEngine();
         engine::Engine& e = harness->engine();
@@ -47,9 +48,11 @@ protected:
         e.sceneLoaded.Subscribe([this](const std::string& n) { loads.push_back(n); });
         e.LoadSceneNow("MainMenu");
         GameManager* gm = GameManager::Instance;
-        for (const auto* list : {&gm->lNombreMemoria, &gm->lNombresRazonamiento, &gm->lNombresAtencion,
-                                 &gm->lNombresVisuoespacial, &gm->lNombresCoordinacion})
-            for (const auto& game : *list) e.RegisterScene(game, withHub(game));
+        if (standIns) RegisterNotAvailableScenes(e);
+        else
+            for (const auto* list : {&gm->lNombreMemoria, &gm->lNombresRazonamiento, &gm->lNombresAtencion,
+                                     &gm->lNombresVisuoespacial, &gm->lNombresCoordinacion})
+                for (const auto& game : *list) e.RegisterScene(game, withHub(game));
         daily::ClickDailyChallenge(*gm);
         AfterFade();
         return gm;
@@ -121,6 +124,20 @@ TEST_F(DailyScene, ARunPlaysFiveGamesMarksTheDayAndScoresItOnce) {
     AfterFade();
     EXPECT_FALSE(harness->Active("Canvas/Resultado"));
     EXPECT_EQ(OnDisk().GetInt("dificultad_daily"), 16);
+}
+
+TEST_F(DailyScene, ARunCanBeFinishedByHandThroughTheStandInScenes) {
+    GameManager* gm = OpenDaily(2025, 6, 10, 12, 0, 0, true);
+    ASSERT_TRUE(harness->TapObject("Canvas/BtnPlay"));
+    AfterFade();
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_EQ(scene(), gm->juegosDailyChallengue[k]);
+        ASSERT_TRUE(harness->TapObject("Canvas/Panel/ReportZero"));
+        AfterFade();
+    }
+    EXPECT_EQ(scene(), "DailyChallenge");
+    EXPECT_EQ(gm->juegosDailyResultados, (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(OnDisk().GetInt("daily_2025_6_10"), 1);
 }
 
 TEST_F(DailyScene, ReplayRunsTheSameGamesAgain) {
