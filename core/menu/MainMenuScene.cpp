@@ -6,11 +6,15 @@
 #include "core/HubObject.h"
 #include "core/SetText.h"
 #include "core/UiBuild.h"
+#include "core/daily/DailyPanels.h"
+#include "core/guided/GuidedTestScene.h"
 #include "core/menu/Ctrl_MainMenu.h"
 #include "core/menu/GameCatalog.h"
 #include "core/menu/MenuArt.h"
 #include "core/menu/MenuComponents.h"
 #include "core/settings/SettingsPanels.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Resources.h"
 #include "engine/ui/Button.h"
@@ -206,6 +210,34 @@ void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
     menu::FittedLabel(ui::Rect("Play", face, {0.18f, 0.12f}, {0.84f, 0.5f}), "daily_play_now", 36, 20,
                       Color::white())
         ->setAlignment(engine::TextAnchor::MiddleLeft);
+    // The face once today's run is done: the done calendar and its caption.
+    GameObject* done = ui::Rect("Done", daily, {0, 0}, {1, 1});
+    GameObject* doneIcon = ui::Rect("Icon", done, {0.02f, 0.08f}, {0.16f, 0.92f});
+    ui::AddImage(doneIcon, "")->setSprite(menu::SpriteOr("Sprites/Menu/daily_done", "Sprites/UI/icon_check"));
+    doneIcon->GetComponent<engine::Image>()->setPreserveAspect(true);
+    doneIcon->GetComponent<engine::Image>()->setRaycastTarget(false);
+    menu::FittedLabel(ui::Rect("Title", done, {0.18f, 0.48f}, {0.84f, 0.9f}), "daily_title", 46, 24,
+                      Color::white(), true)
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    menu::FittedLabel(ui::Rect("Caption", done, {0.18f, 0.12f}, {0.84f, 0.5f}), "daily_done", 36, 20,
+                      Color::white())
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    done->SetActive(false);
+    // A nudge every second while the run is still to play.
+    auto nudge = engine::ClipBuilder("DailyButtonNudge", 0.5f)
+                     .scale("PlayNow", {{0, {1, 1}}, {0.15f, {1.04f, 1.08f}}, {0.5f, {1, 1}}}, engine::Interp::Smooth)
+                     .build();
+    auto idle = engine::ClipBuilder("DailyButtonIdle", 0.1f).scale("PlayNow", {{0, {1, 1}}}).build();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->state("Idle", idle, 1, true)
+        .state("Mover", nudge)
+        .transition(engine::AnimatorController::kAnyState, "mover", "Mover")
+        .transition("Mover", "", "Idle", 1.0f)
+        .defaultState("Idle");
+    daily->AddComponent<engine::Animator>()->setController(controller);
+    auto* bot = daily->AddComponent<daily::Ctrl_BotDaily>();
+    bot->objDone = done;
+    bot->objPlayNow = face;
     GameObject* tick = ui::Rect("Check", daily, {0.84f, 0.12f}, {0.96f, 0.88f});
     ui::AddImage(tick, "Sprites/UI/icon_check")->setPreserveAspect(true);
     tick->GetComponent<engine::Image>()->setRaycastTarget(false);
@@ -261,6 +293,8 @@ void BuildMainMenuScene() {
 
     BuildMenuSettingsPanel(canvas, menu);
     BuildExitPrompt(canvas, menu);
+    // The guided first-launch test and the data-protection notice sit over the menu.
+    CustomExperience::AttachGuidedTest(canvas);
 }
 
 }  // namespace mentis

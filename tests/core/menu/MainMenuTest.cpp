@@ -370,7 +370,9 @@ TEST_F(MainMenu, StartPlaysTheMusicAndTicksTheDailyButtonWhenTodayIsDone) {
         Open("MainMenu");
         EXPECT_TRUE(AudioManager::Instance->IsMusicPlaying());
         EXPECT_EQ(harness->Active(std::string(menu::kDailyButtonPath) + "/Check"), done == 1);
-        EXPECT_TRUE(harness->Active(std::string(menu::kDailyButtonPath) + "/PlayNow"));
+        // The play face until today's run is done, then the done face.
+        EXPECT_EQ(harness->Active(std::string(menu::kDailyButtonPath) + "/PlayNow"), done == 0);
+        EXPECT_EQ(harness->Active(std::string(menu::kDailyButtonPath) + "/Done"), done == 1);
         Quit();
     }
     Open("MainMenu");

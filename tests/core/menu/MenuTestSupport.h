@@ -44,6 +44,10 @@ protected:
     // A new launch that opens `scene` from the app's menu scenes (a marker stands in for the daily
     // scene). `beforeStart` runs once the scene is built, before its first frame.
     void Open(const std::string& scene, const std::function<void(GameManager&)>& beforeStart = {}) {
+        // These launches are of an install that went through the guided first-launch test.
+        Stored([](engine::Prefs& p) {
+            if (!p.HasKey("CustomExperience_CurrentState")) p.SetString("CustomExperience_CurrentState", "Finished");
+        });
         StartEngine();
         engine::Engine& e = harness->engine();
         e.RegisterScene("DailyChallenge", [] { engine::GameObject::Create("DailyChallengeMarker"); });
