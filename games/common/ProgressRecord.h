@@ -5,14 +5,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/progress/LevelRecord.h"
+
 namespace engine {
 class Prefs;
 }
 
 namespace mentis::games {
 
-// Every game's XX_LevelStatus is this enumeration (`using PC_LevelStatus = LevelStatus;`).
-enum class LevelStatus { Locked = 0, Unlocked = 1 };
+// Every game's XX_LevelStatus is this enumeration (`using PC_LevelStatus = LevelStatus;`); it is
+// the one the menu's cards read, so both sides agree on every record.
+using LevelStatus = progress::LevelStatus;
 
 struct LevelProgress {
     LevelStatus status = LevelStatus::Locked;
@@ -20,8 +23,7 @@ struct LevelProgress {
     bool operator==(const LevelProgress&) const = default;
 };
 
-// What a record that was never stored reads as.
-inline constexpr std::string_view kNewRecord = "NEW";
+using progress::kNewRecord;
 
 // A completed level is an unlocked one with the full score; there is no third status.
 constexpr bool IsCompleted(LevelProgress p) { return p.status == LevelStatus::Unlocked && p.score >= 100; }

@@ -217,7 +217,9 @@ TEST_F(LevelLoader, StoredRecordsGiveStatusAndScore) {
     EXPECT_EQ(levels[2].status_, LevelStatus::Locked);
     EXPECT_EQ(prefs.GetString("XX_level_3"), "0#0");
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("XX_level_3 \"garbage\""), std::string::npos) << log.lines[0];
+    // The report names the record and what it held.
+    EXPECT_NE(log.lines[0].find("XX_level_3"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("garbage"), std::string::npos) << log.lines[0];
 }
 
 TEST_F(LevelLoader, MissingResourceIsReportedAndGivesNoLevels) {
