@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -13,12 +14,8 @@ namespace mentis::ui {
 using engine::GameObject;
 
 std::shared_ptr<engine::Sprite> LoadSprite(const std::string& path) {
-    auto file = engine::Resources::SpriteFile(path);
-    if (!file) {
-        engine::Log::error("missing picture resource '" + path + "'");
-        return nullptr;
-    }
-    return engine::SpriteCache::Load(*file);
+    // Through the engine's loader so a picture's 9-slice border and pivot come with it.
+    return engine::LoadSprite(path);
 }
 
 GameObject* Rect(const std::string& name, GameObject* parent, engine::Vec2 anchorMin, engine::Vec2 anchorMax) {

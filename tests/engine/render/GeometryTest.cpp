@@ -125,3 +125,23 @@ TEST_F(FilledQuads, TextureIsCutNotSqueezed) {
     EXPECT_TRUE(near(at(60, 80), kBlue));    // the centre follows, not the right border
     EXPECT_TRUE(near(at(90, 80), kBlack));
 }
+
+TEST_F(SlicedQuads, NoSeamBetweenSlicesAtFractionalPositionsAndScale) {
+    // At a scale of one half (540x960 output) slice edges fall between output pixels.
+    ASSERT_TRUE(Renderer::InitHeadless(540, 960));
+    auto s = frame();
+    for (float x0 : {100.3f, 100.5f, 100.7f}) {
+        r().beginFrame(Color::black());
+        Vec2 q[4];
+        rectCorners({x0, 200.4f, 301.3f, 151.7f}, q);
+        r().drawSliced(s.get(), q, Color::white());
+        grab();
+        float sc = r().scaleFactor();
+        // Every pixel well inside the quad is covered (yellow or blue), none is the black clear.
+        for (int y = int((200.4f + 2) * sc); y < int((200.4f + 151.7f - 2) * sc); ++y)
+            for (int x = int((x0 + 2) * sc); x < int((x0 + 301.3f - 2) * sc); ++x) {
+                Pixel p = at(x, y);
+                ASSERT_FALSE(p.r == 0 && p.g == 0 && p.b == 0) << "seam at " << x << "," << y << " x0=" << x0;
+            }
+    }
+}
