@@ -55,7 +55,7 @@ long peakRssKb() {
 }
 
 struct Figures {
-    double firstFrameMs = 0, updateMs = 0, drawMs = 0;
+    double firstFrameMs = 0, loadMs = 0, updateMs = 0, drawMs = 0;
 };
 
 Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int frames, bool first) {
@@ -63,7 +63,9 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
     double drawStart = 0, drawTotal = 0;
     int h1 = engine.AddHook(Phase::Draw, [&] { drawStart = cpuNow(); }, -2000);
     int h2 = engine.AddHook(Phase::Draw, [&] { drawTotal += cpuNow() - drawStart; }, 2000);
+    auto t0 = std::chrono::steady_clock::now();
     engine.LoadSceneNow(scene);
+    fig.loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     double total = 0;
     for (int f = 0; f < frames; ++f) {
         double t0 = cpuNow();
@@ -102,7 +104,8 @@ int main(int argc, char** argv) {
         Runtime runtime(engine, data);
         mentis::RegisterScenes(engine);
         if (scenes.empty()) scenes = mentis::BenchScenes();
-        std::printf("%-22s %14s %12s %12s %12s\n", "scene", "first frame", "update/frame", "draw/frame", "peak memory");
+        std::printf("%-22s %14s %11s %12s %12s %12s\n", "scene", "first frame", "load", "update/frame", "draw/frame",
+                    "peak memory");
         bool first = true;
         for (auto& s : scenes) {
             if (!engine.HasScene(s)) {
@@ -110,8 +113,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             Figures f = measure(engine, runtime, s, frames, first);
-            std::printf("%-22s %11.1f ms %9.3f ms %9.3f ms %9.1f MB\n", s.c_str(), first ? f.firstFrameMs : 0.0,
-                        f.updateMs, f.drawMs, peakRssKb() / 1024.0);
+            std::printf("%-22s %11.1f ms %8.1f ms %9.3f ms %9.3f ms %9.1f MB\n", s.c_str(),
+                        first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.drawMs, peakRssKb() / 1024.0);
             first = false;
         }
     }
