@@ -138,4 +138,9 @@ inline constexpr auto kHubTextKeys = detail::joinKeys(
     kProgressKeys, kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
     kGuidedTestKeys, kNotAvailableKeys, kSocialKeys);
 
+// FindTheNew's instructions above its grid; the memorise one is shared by the memory games.
+inline constexpr std::array<std::string_view, 2> kFindTheNewKeys = {
+    "TC_memorize", "FN_tapnew",
+};
+
 }  // namespace mentis::texts

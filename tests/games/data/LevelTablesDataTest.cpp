@@ -13,6 +13,7 @@
 #include "engine/platform/Resources.h"
 #include "games/common/AspectLayout.h"
 #include "games/common/LevelTable.h"
+#include "games/memory/FindTheNew/FN_GameManager.h"
 #include "tests/games/common/GamesTestSupport.h"
 
 namespace mentis::games {
@@ -88,18 +89,13 @@ TEST(LevelTablesData, PairsOfCards) {
     }
 }
 
-struct FnRow {
-    std::string code_;
-    int cards = 0, shown = 0, showTime = 0;
-};
-
-FnRow parseFnRow(LevelRowReader& r) {
-    FnRow row{r.code(), r.Int(1), r.Int(2), r.Int(3)};
-    if (!knownBy(FN_CellResizer::kCardCounts, row.cards)) r.Fail(1, "card count the layout does not know");
-    // The memorise grid is laid out with the same sizes, by the shown count.
-    if (!knownBy(FN_CellResizer::kCardCounts, row.shown)) r.Fail(2, "shown count the layout does not know");
-    if (row.shown >= row.cards) r.Fail(2, "no new picture to find");
-    if (row.showTime <= 0) r.Fail(3, "showTime not above 0");
+// The game's own reader, plus what only the shipped data promises: something new to find on
+// every grid and a time to look at the pictures.
+FN_Level parseFnRow(LevelRowReader& r) {
+    FN_Level row = FN_Level::ParseLevel(r);
+    if (!r.ok()) return row;
+    if (row.shownCards_ >= row.cardAmount_) r.Fail(2, "no new picture to find");
+    if (row.showTime_ <= 0) r.Fail(3, "showTime not above 0");
     return row;
 }
 
@@ -112,13 +108,13 @@ TEST(LevelTablesData, FindTheNew) {
     // More pictures to remember, one layout step at a time; with the same set, a larger grid and
     // less time to look.
     for (std::size_t i = 1; i < table.levels.size(); ++i) {
-        const FnRow& a = table.levels[i - 1];
-        const FnRow& b = table.levels[i];
-        const int step = countStep(FN_CellResizer::kCardCounts, a.shown, b.shown);
+        const FN_Level& a = table.levels[i - 1];
+        const FN_Level& b = table.levels[i];
+        const int step = countStep(FN_CellResizer::kCardCounts, a.shownCards_, b.shownCards_);
         EXPECT_TRUE(step == 0 || step == 1) << "level " << b.code_;
         if (step == 0) {
-            EXPECT_GE(b.cards, a.cards) << "level " << b.code_;
-            EXPECT_LE(b.showTime, a.showTime) << "level " << b.code_;
+            EXPECT_GE(b.cardAmount_, a.cardAmount_) << "level " << b.code_;
+            EXPECT_LE(b.showTime_, a.showTime_) << "level " << b.code_;
         }
     }
 }
@@ -144,8 +140,8 @@ TEST(LevelTablesData, PictureFoldersHoldEnoughForEveryLevel) {
         }
     }
     const auto fn = readShipped("FN_Levels", parseFnRow);
-    for (const FnRow& row : fn.levels)
-        EXPECT_GE(picturesIn("FN_Cards"), static_cast<std::size_t>(row.cards)) << "level " << row.code_;
+    for (const FN_Level& row : fn.levels)
+        EXPECT_GE(picturesIn("FN_Cards"), static_cast<std::size_t>(row.cardAmount_)) << "level " << row.code_;
 }
 
 }  // namespace

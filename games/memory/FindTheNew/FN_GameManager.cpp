@@ -1,0 +1,327 @@
+#include "games/memory/FindTheNew/FN_GameManager.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "core/AudioManager.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/runtime/Assets.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Label.h"
+#include "games/memory/FindTheNew/FN_Card.h"
+
+namespace mentis::games {
+using engine::GameObject;
+namespace Log = engine::Log;
+
+namespace {
+
+void SetActive(const engine::Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+bool LayoutKnows(int count) { return FN_CellResizer::Layout(count).has_value(); }
+
+void PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
+    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1);
+}
+
+}  // namespace
+
+// --- level record ---
+
+int FN_Level::GetColumnAmount(int count) {
+    switch (count) {
+        case 2: return 2;
+        case 3: return 3;
+        case 4: return 2;
+        case 6: return 2;
+        case 8: return 2;
+        case 12: return 3;
+        case 16: return 4;
+        case 18: return 3;
+        case 20: return 4;
+        case 24: return 4;
+        default: return count;
+    }
+}
+
+FN_Level FN_Level::ParseLevel(LevelRowReader& row) {
+    FN_Level level;
+    level.code_ = row.code();
+    level.cardAmount_ = row.Int(1);
+    level.shownCards_ = row.Int(2);
+    level.showTime_ = row.Int(3);
+    if (!row.ok()) return level;
+    // A count without a layout would lay the grid out with zero-sized cells.
+    if (!LayoutKnows(level.cardAmount_)) row.Fail(1, "card count the grid layout does not know");
+    else if (!LayoutKnows(level.shownCards_)) row.Fail(2, "shown count the grid layout does not know");
+    else if (level.shownCards_ > level.cardAmount_) row.Fail(2, "more pictures shown than the grid holds");
+    else if (level.showTime_ < 0) row.Fail(3, "showTime below 0");
+    level.cols_ = GetColumnAmount(level.cardAmount_);
+    return level;
+}
+
+AspectPair FN_EndScale(int cards) {
+    switch (cards) {
+        case 2:
+        case 3:
+        case 4: return {1.0f, 0.8f};
+        case 6: return {0.7f, 0.7f};
+        case 8: return {0.6f, 0.7f};
+        case 12: return {0.8f, 0.7f};
+        case 16: return {0.9f, 0.7f};
+        case 18: return {0.6f, 0.6f};
+        case 20: return {0.8f, 0.6f};
+        case 24: return {0.7f, 0.6f};
+        default: return {0, 0};
+    }
+}
+
+// --- controller ---
+
+FN_GameManager::FN_GameManager() {
+    identity_.prefix = "FN";
+    identity_.sceneName = "FindTheNew";
+    identity_.category = GameCategory::Memory;
+    options_ = OptionsForCategory(identity_.category);
+    options_.phases = {.playing = static_cast<int>(FN_InGameStatus::Playing),
+                       .tutorialOpened = static_cast<int>(FN_InGameStatus::TutorialOpened),
+                       .showTime = static_cast<int>(FN_InGameStatus::ShowTime)};
+    // The reset clip is played by the board once its curves hold the level's values.
+    options_.playResetClip = false;
+}
+
+std::shared_ptr<XX_Level> FN_GameManager::ParseLevel(LevelRowReader& row) {
+    return std::make_shared<FN_Level>(FN_Level::ParseLevel(row));
+}
+
+void FN_GameManager::OnLevelsLoaded() {
+    cardSprites_.clear();
+    for (const std::string& path : engine::Resources::ListAll("FN_Cards", {".png"}))
+        if (std::shared_ptr<engine::Sprite> sprite = engine::LoadSprite(path)) cardSprites_.push_back(std::move(sprite));
+    const int pictures = static_cast<int>(cardSprites_.size());
+    for (const auto& entry : levels()) {
+        const auto* l = static_cast<const FN_Level*>(entry.get());
+        if (l->cardAmount_ > pictures)
+            Log::error("FindTheNew: level " + l->code_ + " needs " + std::to_string(l->cardAmount_) +
+                       " pictures and FN_Cards holds " + std::to_string(pictures) + "; its grid will be smaller");
+    }
+}
+
+int FN_GameManager::BoardCardAmount() const {
+    const FN_Level* l = level();
+    return l ? std::min(l->cardAmount_, static_cast<int>(cardSprites_.size())) : 0;
+}
+
+int FN_GameManager::BoardShownCards() const {
+    const FN_Level* l = level();
+    return l ? std::min(l->shownCards_, BoardCardAmount()) : 0;
+}
+
+void FN_GameManager::BuildBoard() {
+    SetActive(HomeButton, true);
+    SetActive(levelName, true);
+    ResetAnimationPanelTopPadding();
+    if (engine::Animation* anim = boardAnimation_.get()) anim->Play("FN_WinAnimationReset");
+    SetActive(showTime_, false);
+    // A restart may come while the overlay of the board before still runs.
+    SetActive(BlueFade_, false);
+    awaitingPlayGrid_ = false;
+    SetPhase(FN_InGameStatus::Starting);
+    canPressCard_ = false;
+    if (engine::Label* text = instructionsText.get()) text->setText(GetText("TC_memorize"));
+    solvedCards_ = 0;
+    cardsToSolve_ = BoardCardAmount() - BoardShownCards();
+    PopulateShowPanel();
+    SetWinAnimationPanelScaleCurve();
+}
+
+void FN_GameManager::BeginOwnOpening() {
+    isGameRunning = true;
+    StartRoutine(StartingCR());
+}
+
+engine::Routine FN_GameManager::StartingCR() {
+    co_await engine::wait(kMemoriseDelay);
+    if (activeLayer_ != FN_Layer::Game) co_return;
+    const FN_Level* l = level();
+    StartRoutine(Countdown(l ? static_cast<float>(l->showTime_) : 0.f));
+}
+
+engine::Routine FN_GameManager::Countdown(float seconds) {
+    // Shows the memorise display, counting down from now.
+    BeginShowTime(static_cast<int>(FN_InGameStatus::ShowTime), seconds);
+    co_await engine::wait(seconds);
+    PlayTick();
+    if (activeLayer_ != FN_Layer::Game) co_return;
+    SetActive(showTime_, false);
+    SetPhase(FN_InGameStatus::Playing);
+    awaitingPlayGrid_ = true;
+    if (GameObject* fade = BlueFade_.get()) {
+        fade->SetActive(true);
+    } else {
+        ChangeToGame();
+    }
+}
+
+void FN_GameManager::OnGameFrame() {
+    if (phase() == FN_InGameStatus::Starting) SetActive(showTime_, false);
+}
+
+bool FN_GameManager::TutorialAllowedInPhase(int phase) const {
+    return canPressCard_ && GameController::TutorialAllowedInPhase(phase);
+}
+
+void FN_GameManager::ChangeToGame() {
+    // Only the overlay this board started: a stale event (a board left or restarted while it
+    // ran) must not swap a grid in.
+    if (!awaitingPlayGrid_ || activeLayer_ != FN_Layer::Game) return;
+    awaitingPlayGrid_ = false;
+    if (engine::Label* text = instructionsText.get()) text->setText(GetText("FN_tapnew"));
+    canPressCard_ = true;
+    StartPlaying();
+    PopulatePanel();
+}
+
+// --- boards ---
+
+void FN_GameManager::ClearBoard() {
+    // The cards of the board before go with it: a tap index must never reach one of them.
+    cardsInGame_.clear();
+    if (GameObject* container = cardContainer_.get()) container->DestroyChildren();
+}
+
+void FN_GameManager::PopulateShowPanel() {
+    ClearBoard();
+    engine::Random::Global().Shuffle(cardSprites_);
+    const int shown = BoardShownCards();
+    LayOutGrid(shown);
+    for (int i = 0; i < shown; ++i) MakeCard("ShownCard_" + std::to_string(i), cardSprites_[i], i, true);
+}
+
+void FN_GameManager::PopulatePanel() {
+    ClearBoard();
+    const int amount = BoardCardAmount();
+    const int shown = BoardShownCards();
+    if (const FN_Level* l = level(); l && amount < l->cardAmount_)
+        Log::error("FindTheNew: level " + l->code_ + " is played with " + std::to_string(amount) +
+                   " pictures, all FN_Cards holds");
+    std::vector<int> order(static_cast<std::size_t>(amount));
+    std::iota(order.begin(), order.end(), 0);
+    engine::Random::Global().Shuffle(order);
+    LayOutGrid(amount);
+    for (int i = 0; i < amount; ++i) {
+        const int picture = order[static_cast<std::size_t>(i)];
+        if (FN_Card* card = MakeCard("Card_" + std::to_string(i), cardSprites_[picture], i, picture < shown))
+            cardsInGame_.emplace_back(card);
+    }
+}
+
+FN_Card* FN_GameManager::MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index,
+                                  bool isShown) {
+    GameObject* prefab = cardPrefab_.get();
+    GameObject* container = cardContainer_.get();
+    if (!prefab || !container) return nullptr;
+    GameObject* card = GameObject::Instantiate(*prefab, container, name);
+    card->SetActive(true);
+    auto* script = card->GetComponent<FN_Card>();
+    if (script) script->Initialize(this, index, picture, isShown);
+    return script;
+}
+
+void FN_GameManager::LayOutGrid(int count) {
+    const FN_CellSize size = FN_CellResizer::ComputeCellSize(count, MainCameraAspectFactor());
+    const int cols = std::max(1, FN_Level::GetColumnAmount(count));
+    GameObject* container = cardContainer_.get();
+    if (!container) return;
+    if (auto* grid = container->GetComponent<engine::GridLayoutGroup>()) {
+        grid->setCellSize({static_cast<float>(size.cell), static_cast<float>(size.cell)});
+        grid->setSpacing({kCardSpacing, kCardSpacing});
+        grid->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+        grid->setConstraintCount(cols);
+    }
+    if (GameObject* panel = container->parent()) panel->transform().setAnchoredPosition({0, static_cast<float>(size.panelY)});
+    if (engine::Label* text = instructionsText.get()) {
+        // The text stands on the grid's top edge at the least, so a tall grid never runs into it.
+        const int rows = count > 0 ? (count + cols - 1) / cols : 0;
+        const float halfGrid = (rows * size.cell + std::max(0, rows - 1) * kCardSpacing) / 2;
+        const float y = std::max(static_cast<float>(size.textY), size.panelY + halfGrid + kCardSpacing);
+        auto& t = text->transform();
+        t.setAnchoredPosition({t.anchoredPosition().x, y});
+    }
+}
+
+// --- play ---
+
+void FN_GameManager::PressCard(int cardIndex) {
+    if (!canPressCard_ || cardIndex < 0 || cardIndex >= static_cast<int>(cardsInGame_.size())) return;
+    FN_Card* card = cardsInGame_[static_cast<std::size_t>(cardIndex)].get();
+    if (!card || card->status_ != FN_CardStatus::Normal) return;
+    bool ended = false;
+    if (card->isShown_) {
+        card->SetStatus(FN_CardStatus::Failed);
+        PlayClip(failClip_);
+        ended = true;
+    } else {
+        card->SetStatus(FN_CardStatus::Solved);
+        ++solvedCards_;
+        PlayClip(correctClip_);
+        ended = solvedCards_ >= cardsToSolve_;
+    }
+    if (!ended) return;
+    // Closed first: no later tap changes the board, the score or the stored result.
+    canPressCard_ = false;
+    ComputeFinalScore();
+}
+
+void FN_GameManager::ComputeFinalScore() {
+    score_ = cardsToSolve_ > 0 ? solvedCards_ * 100 / cardsToSolve_ : 0;
+    PrintFinalScore();
+    PrintEndText();
+    SaveLevelResult();
+    UnlockNextLevel();
+    EndAnimation();
+}
+
+void FN_GameManager::EndAnimation() {
+    HideBannerForEnd();
+    PlayClip(score_ > options_.winSoundAbove ? finishOKClip_ : finishWrongClip_);
+    PlayEndAnimation();
+}
+
+// --- board clips ---
+
+void FN_GameManager::ResetAnimationPanelTopPadding() {
+    engine::Animation* anim = boardAnimation_.get();
+    engine::AnimationClip* clip = anim ? anim->GetClip("FN_WinAnimationReset") : nullptr;
+    const FN_Level* l = level();
+    if (!clip || !l) return;
+    const std::optional<FN_CellLayout> layout = FN_CellResizer::Layout(l->cardAmount_);
+    const float panelY = layout ? layout->panelY.at(MainCameraAspectFactor()) : 0.f;
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
+    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(panelY));
+}
+
+void FN_GameManager::SetWinAnimationPanelScaleCurve() {
+    engine::Animation* anim = boardAnimation_.get();
+    engine::AnimationClip* clip = anim ? anim->GetClip("FN_WinAnimation") : nullptr;
+    const FN_Level* l = level();
+    if (!clip || !l) return;
+    const float f = MainCameraAspectFactor();
+    const float s = FN_EndScale(l->cardAmount_).at(f);
+    const std::optional<FN_CellLayout> layout = FN_CellResizer::Layout(l->cardAmount_);
+    const float panelY = layout ? layout->panelY.at(f) : 0.f;
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, engine::Curve::Linear(0, 1, 1, s));
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, engine::Curve::Linear(0, 1, 1, s));
+    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, engine::Curve::Linear(0, panelY, 1, kEndPanelY));
+}
+
+}  // namespace mentis::games

@@ -1,0 +1,111 @@
+#pragma once
+// FindTheNew: a few pictures to memorise, then a larger grid that holds them among new ones; the
+// player taps the new ones. The first old picture tapped ends the level, and so does the last new
+// one found. The score is the share of new pictures found.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Routine.h"
+#include "games/common/AspectLayout.h"
+#include "games/common/GameController.h"
+#include "games/common/LevelTable.h"
+
+namespace engine {
+class AudioClip;
+class GameObject;
+class Label;
+struct Sprite;
+}  // namespace engine
+
+namespace mentis::games {
+
+class FN_Card;
+
+using FN_Layer = XX_Layer;
+using FN_Action = XX_Action;
+using FN_LevelStatus = XX_LevelStatus;
+
+enum class FN_CardStatus : int { Normal = 0, Solved = 1, Failed = 2 };
+enum class FN_InGameStatus : int { ShowTime = 0, Playing = 1, Starting = 2, TutorialOpened = 3 };
+
+struct FN_Level : XX_Level {
+    int cardAmount_ = 0;  // pictures in the play grid
+    int shownCards_ = 0;  // pictures of the memorise phase, part of the play grid
+    int showTime_ = 0;    // seconds of the memorise phase
+    int cols_ = 0;        // columns of the play grid
+
+    // Columns of a grid of `count` pictures; a count without a layout gets one row.
+    static int GetColumnAmount(int count);
+    // A row of "FN_Levels" (code, cardAmount, shownCards, showTime). Rejects counts the grid
+    // layout does not know, a memorise set empty or larger than the grid, and a negative time.
+    static FN_Level ParseLevel(LevelRowReader& row);
+};
+
+// The end clip's board scale by card count (narrow -> wide); zero for a count without a layout.
+AspectPair FN_EndScale(int cards);
+
+class FN_GameManager : public GameControllerOf<FN_GameManager, FN_Level> {
+public:
+    // Where the board clips find the card panel, from the Game screen.
+    static constexpr const char* kPanelPath = "Board/CanvasGamePanel/Panel";
+    static constexpr float kMemoriseDelay = 0.5f;
+    // Board units: the resizer's sizes are in these, and the spacing between cards.
+    static constexpr float kCardSpacing = 5;
+    // The end clip raises the shrunk board to this anchored height.
+    static constexpr float kEndPanelY = 111;
+
+    FN_GameManager();
+
+    std::shared_ptr<engine::AudioClip> correctClip_, failClip_;
+    std::shared_ptr<engine::AudioClip> finishOKClip_, finishWrongClip_;
+    engine::Ref<engine::GameObject> cardPrefab_;
+    engine::Ref<engine::GameObject> cardContainer_;  // carries the grid layout
+    std::vector<std::shared_ptr<engine::Sprite>> cardSprites_;
+    std::vector<engine::Ref<FN_Card>> cardsInGame_;  // the play grid, in grid order
+    bool canPressCard_ = false;
+    engine::Ref<engine::Label> instructionsText;
+    engine::Ref<engine::GameObject> BlueFade_;
+    int solvedCards_ = 0;
+    int cardsToSolve_ = 0;
+
+    // A tap on the play grid's card at that position.
+    void PressCard(int cardIndex);
+    void PopulateShowPanel();
+    void PopulatePanel();
+    // The overlay's GoToGame: the play grid replaces the memorised pictures.
+    void ChangeToGame();
+    void ComputeFinalScore();
+    void EndAnimation();
+    void ResetAnimationPanelTopPadding();
+    void SetWinAnimationPanelScaleCurve();
+
+    FN_InGameStatus phase() const { return static_cast<FN_InGameStatus>(inGameStatus_); }
+
+    // The pictures the current board uses: the level's counts, capped by the pictures there are.
+    int BoardCardAmount() const;
+    int BoardShownCards() const;
+
+protected:
+    std::shared_ptr<XX_Level> ParseLevel(LevelRowReader& row) override;
+    void OnLevelsLoaded() override;
+    void BuildBoard() override;
+    void BeginOwnOpening() override;
+    void OnGameFrame() override;
+    // Only once the play grid is up: the overlay's change would otherwise overwrite the pause.
+    bool TutorialAllowedInPhase(int phase) const override;
+
+private:
+    engine::Routine StartingCR();
+    engine::Routine Countdown(float seconds);
+    // Cell size, columns, panel and instruction positions for a grid of `count` pictures.
+    void LayOutGrid(int count);
+    void SetPhase(FN_InGameStatus phase) { inGameStatus_ = static_cast<int>(phase); }
+    FN_Card* MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index, bool isShown);
+    void ClearBoard();
+
+    // Set while the overlay started by this board may still swap in its play grid.
+    bool awaitingPlayGrid_ = false;
+};
+
+}  // namespace mentis::games
