@@ -6,6 +6,7 @@
 #include "core/daily/DailyScene.h"
 #include "core/menu/MenuScenes.h"
 #include "engine/core/Engine.h"
+#include "games/memory/FindTheNew/FindTheNewScene.h"
 
 namespace mentis {
 
@@ -14,6 +15,8 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("BenchStress", BuildBenchStressScene);
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("DailyChallenge", daily::BuildDailyChallengeScene);
+    // Games (their scene names are the names the menu and the daily run open).
+    engine.RegisterScene("FindTheNew", [] { games::BuildFindTheNewScene(); });
     // Last: the menu's stand-ins go only under game names that have no scene yet.
     RegisterMenuScenes(engine);
 }
