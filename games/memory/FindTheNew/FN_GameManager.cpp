@@ -248,14 +248,31 @@ void FN_GameManager::LayOutGrid(int count) {
         grid->setConstraintCount(cols);
     }
     if (GameObject* panel = container->parent()) panel->transform().setAnchoredPosition({0, static_cast<float>(size.panelY)});
+
+    // The instruction stands on the grid's top edge at the least, so a tall grid never runs into it.
+    const int rows = count > 0 ? (count + cols - 1) / cols : 0;
+    const float halfGrid = (rows * size.cell + std::max(0, rows - 1) * kCardSpacing) / 2;
+    const float textY = std::max(static_cast<float>(size.textY), size.panelY + halfGrid + kCardSpacing);
     if (engine::Label* text = instructionsText.get()) {
-        // The text stands on the grid's top edge at the least, so a tall grid never runs into it.
-        const int rows = count > 0 ? (count + cols - 1) / cols : 0;
-        const float halfGrid = (rows * size.cell + std::max(0, rows - 1) * kCardSpacing) / 2;
-        const float y = std::max(static_cast<float>(size.textY), size.panelY + halfGrid + kCardSpacing);
         auto& t = text->transform();
-        t.setAnchoredPosition({t.anchoredPosition().x, y});
+        t.setAnchoredPosition({t.anchoredPosition().x, textY});
     }
+    if (GameObject* display = showTime_.get(); display && display->parent() == boardRoot_.get()) {
+        auto& t = display->transform();
+        t.setAnchoredPosition({t.anchoredPosition().x, textY + kInstructionHeight + kCardSpacing + kDisplaySize / 2});
+    }
+    FitBoard();
+}
+
+void FN_GameManager::FitBoard() {
+    GameObject* root = boardRoot_.get();
+    GameObject* area = root ? root->parent() : nullptr;
+    if (!area) return;
+    const engine::Vec2 size = area->transform().size();
+    const float k = std::min(size.x / kBoardWidth, size.y / kBoardHeight);
+    if (!(k > 0)) return;  // not laid out yet
+    root->transform().setLocalScale({k, k, 1});
+    root->transform().setAnchoredPosition({0, kBoardShift * k});
 }
 
 // --- play ---

@@ -52,6 +52,14 @@ public:
     static constexpr float kMemoriseDelay = 0.5f;
     // Board units: the resizer's sizes are in these, and the spacing between cards.
     static constexpr float kCardSpacing = 5;
+    // The box in board units that the board's largest content (grid, instruction and memorise
+    // display) fits in; the board is scaled to fill the screen's board area with it.
+    static constexpr float kBoardWidth = 460, kBoardHeight = 660;
+    // The content reaches higher above the grid's centre than below it: the board sits this far
+    // below the area's middle.
+    static constexpr float kBoardShift = -50;
+    static constexpr float kInstructionHeight = 44;
+    static constexpr float kDisplaySize = 80;
     // The end clip raises the shrunk board to this anchored height.
     static constexpr float kEndPanelY = 111;
 
@@ -66,6 +74,9 @@ public:
     bool canPressCard_ = false;
     engine::Ref<engine::Label> instructionsText;
     engine::Ref<engine::GameObject> BlueFade_;
+    // The board in board units ("CanvasGamePanel"): the instruction, the memorise display and
+    // the panel of the grid.
+    engine::Ref<engine::GameObject> boardRoot_;
     int solvedCards_ = 0;
     int cardsToSolve_ = 0;
 
@@ -100,6 +111,8 @@ private:
     engine::Routine Countdown(float seconds);
     // Cell size, columns, panel and instruction positions for a grid of `count` pictures.
     void LayOutGrid(int count);
+    // Scales the board to the screen's board area.
+    void FitBoard();
     void SetPhase(FN_InGameStatus phase) { inGameStatus_ = static_cast<int>(phase); }
     FN_Card* MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index, bool isShown);
     void ClearBoard();

@@ -26,11 +26,6 @@ using engine::Vec2;
 
 namespace {
 
-// The board is laid out in the resizer's units; this maps them onto the canvas, so the largest
-// grid (about 430 by 480 units) fills a phone's width and leaves room for the instruction.
-constexpr float kBoardScale = 2.2f;
-// Card backgrounds are drawn with their 9-slice corners at this share of the sprite's.
-constexpr float kCardCornerScale = 1.4f;
 
 const Color kInstructionColor = Color::white();
 const Color kOverlayColor{0.16f, 0.42f, 0.86f, 1};
@@ -46,12 +41,9 @@ engine::Label* MakeLabel(GameObject* o, int size, Color color) {
     return label;
 }
 
-engine::Image* CardBackground(GameObject* card, const std::string& sprite) {
-    auto* bg = ui::AddImage(card, sprite);
-    bg->setType(engine::ImageType::Sliced);
-    bg->setPixelsPerUnitMultiplier(kCardCornerScale);
-    return bg;
-}
+// Cards are square like their backgrounds: drawn whole, the corners keep the card's proportions
+// at every size and the scaled board shows no slice seams.
+engine::Image* CardBackground(GameObject* card, const std::string& sprite) { return ui::AddImage(card, sprite); }
 
 // A picture inset on its card, never stretched.
 engine::Image* CardPicture(GameObject* card, const std::string& sprite) {
@@ -75,13 +67,14 @@ GameObject* BuildCardTemplate(GameObject* parent) {
 }
 
 void BuildBoard(FN_GameManager& c, GameObject* board) {
-    // Centred a little below the board's middle: the memorise display sits above the grid.
+    // In board units; the controller scales it to the board area as it lays a grid out.
     GameObject* root = GameObject::Create("CanvasGamePanel", board);
-    root->transform().place({0.5f, 0.5f}, {0, -70}, {480, 640});
-    root->transform().setLocalScale({kBoardScale, kBoardScale, 1});
+    root->transform().place({0.5f, 0.5f}, {0, 0}, {FN_GameManager::kBoardWidth, FN_GameManager::kBoardHeight});
+    c.boardRoot_ = root;
 
     GameObject* text = GameObject::Create("InstructionsText", root);
-    text->transform().place({0.5f, 0.5f}, {0, 145}, {470, 44}, {0.5f, 0});
+    text->transform().place({0.5f, 0.5f}, {0, 145}, {FN_GameManager::kBoardWidth, FN_GameManager::kInstructionHeight},
+                            {0.5f, 0});
     c.instructionsText = MakeLabel(text, 26, kInstructionColor);
 
     GameObject* panel = GameObject::Create("Panel", root);
@@ -98,7 +91,7 @@ void BuildBoard(FN_GameManager& c, GameObject* board) {
     ui::AddImage(fade, "Sprites/UI/white", kOverlayColor);
     fade->AddComponent<engine::CanvasGroup>();
     GameObject* back = GameObject::Create("Back", fade);
-    back->transform().place({0.5f, 0.5f}, {0, -70}, {360, 360});
+    back->transform().place({0.5f, 0.5f}, {0, -50}, {360, 360});
     ui::AddImage(back, "Sprites/Cards/back_fn")->setRaycastTarget(false);
     fade->AddComponent<FN_BlueFadeScript>();
     auto* anim = fade->AddComponent<engine::Animation>();
@@ -111,17 +104,47 @@ void BuildBoard(FN_GameManager& c, GameObject* board) {
     fade->SetActive(false);
     c.BlueFade_ = fade;
 
-    // Just above the instruction of the tallest grid.
+    // The memorise display stands on the instruction, in board units.
     if (GameObject* display = c.showTime_.get()) {
-        display->transform().setAnchoredPosition({0, 640});
-        display->transform().setLocalScale({0.8f, 0.8f, 1});
+        display->SetParent(root);
+        const float scale = FN_GameManager::kDisplaySize / display->transform().sizeDelta().x;
+        display->transform().setLocalScale({scale, scale, 1});
     }
 }
 
-// The end clip runs the board's curves for a second; the template's clip ends with its panel.
-void ExtendEndClip(FN_GameManager& c) {
-    if (engine::Animation* anim = c.boardAnimation_.get())
-        if (engine::AnimationClip* clip = anim->GetClip("FN_WinAnimation")) clip->setLength(1);
+// The shrunk board stays in sight above a lower, flatter end panel.
+void LowerEndPanel(GameObject* end) {
+    if (GameObject* dim = end->FindChild("Dim"))
+        if (auto* image = dim->GetComponent<engine::Image>()) image->setColor(Color(0, 0, 0, 0.25f));
+    GameObject* panel = end->FindChild("Panel");
+    if (!panel) return;
+    panel->transform().setAnchors({0.06f, 0.02f}, {0.94f, 0.29f});
+    struct Part {
+        const char* name;
+        Vec2 min, max;
+        int fontSize;
+    };
+    for (const Part& p : {Part{"Score", {0.05f, 0.74f}, {0.95f, 0.97f}, 80}, Part{"Text", {0.05f, 0.36f}, {0.95f, 0.74f}, 40},
+                          Part{"Time", {0.05f, 0.3f}, {0.95f, 0.36f}, 0}, Part{"Buttons", {0.05f, 0.04f}, {0.95f, 0.32f}, 0}}) {
+        GameObject* o = panel->FindChild(p.name);
+        if (!o) continue;
+        o->transform().setAnchors(p.min, p.max);
+        if (auto* label = o->GetComponent<engine::Label>(); label && p.fontSize > 0) label->setFontSize(p.fontSize);
+    }
+}
+
+// The end clip runs the board's curves for a second (the template's clip ends with its panel) and
+// fades the instruction out, which the lifted board would cover; the reset clip brings it back.
+void ExtendEndClips(FN_GameManager& c) {
+    engine::Animation* anim = c.boardAnimation_.get();
+    if (!anim) return;
+    const std::string text = "Board/CanvasGamePanel/InstructionsText";
+    if (engine::AnimationClip* clip = anim->GetClip("FN_WinAnimation")) {
+        clip->setLength(1);
+        clip->setCurve(text, engine::Property::ColorA, engine::Curve::Linear(0, 1, 0.3f, 0));
+    }
+    if (engine::AnimationClip* clip = anim->GetClip("FN_WinAnimationReset"))
+        clip->setCurve(text, engine::Property::ColorA, engine::Curve::Constant(1));
 }
 
 // --- tutorial demo ---
@@ -224,7 +247,8 @@ TemplateSceneParts BuildFindTheNewScene(FN_GameManager& c, const TemplateSceneOp
     c.finishWrongClip_ = engine::LoadClip("Audio/lose");
 
     BuildBoard(c, parts.board);
-    ExtendEndClip(c);
+    ExtendEndClips(c);
+    LowerEndPanel(parts.endPanel);
     BuildTutorialDemo(parts.tutorialDemo);
 
     GameObject* templates = GameObject::Create("FN_Templates");

@@ -33,15 +33,15 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     EXPECT_FALSE(Active(std::string(kGrid) + "Card_0"));
     Settle(0.5f);
     EXPECT_EQ(g->phase(), FN_InGameStatus::ShowTime);
-    EXPECT_TRUE(Active("Canvas/Game/ShowTime"));
-    EXPECT_EQ(Label("Canvas/Game/ShowTime/Text"), "5");
+    EXPECT_TRUE(Active("Canvas/Game/Board/CanvasGamePanel/ShowTime"));
+    EXPECT_EQ(Label("Canvas/Game/Board/CanvasGamePanel/ShowTime/Text"), "5");
     Sounds();
     // Taps on the memorised pictures count for nothing.
     ASSERT_TRUE(Tap(std::string(kGrid) + "ShownCard_0"));
     EXPECT_EQ(g->solvedCards_, 0);
     Settle(5 + kOverlay);
     EXPECT_EQ(g->phase(), FN_InGameStatus::Playing);
-    EXPECT_FALSE(Active("Canvas/Game/ShowTime"));
+    EXPECT_FALSE(Active("Canvas/Game/Board/CanvasGamePanel/ShowTime"));
     EXPECT_EQ(Label("Canvas/Game/Board/CanvasGamePanel/InstructionsText"), Text("FN_tapnew"));
     EXPECT_TRUE(Active("Canvas/Game/Header/TutorialButton"));
     EXPECT_FALSE(Active(std::string(kGrid) + "ShownCard_0"));
