@@ -305,7 +305,7 @@ void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, flo
         for (int i = 0; i < 4; ++i) vert[j * 4 + i] = {bilinear(q, s[i], tt[j]), tint, {u[i], v[j]}};
     // Unrotated slices become rectangle copies, each rounded on its own: put the shared edges on
     // whole output pixels so neighbouring slices meet without a seam.
-    if (q[0].x == q[1].x && q[0].y == q[3].y && scale_ > 0)
+    if (std::abs(q[0].x - q[1].x) < 1e-3f && std::abs(q[0].y - q[3].y) < 1e-3f && scale_ > 0)
         for (Vertex& vx : vert) vx.pos = {std::round(vx.pos.x * scale_) / scale_, std::round(vx.pos.y * scale_) / scale_};
     int idx[54], n = 0;
     for (int j = 0; j < 3; ++j)

@@ -85,7 +85,9 @@ TEST_F(Logged, NeverStoredOrDamagedRecordsReadAsNewLevels) {
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.score, 0);
         EXPECT_EQ(static_cast<int>(lines.size()), 2 * c.logLines);  // one line per read, two reads
-        if (c.logLines) EXPECT_NE(lines[0].find("TC_level_"), std::string::npos);
+        if (c.logLines) {
+            EXPECT_NE(lines[0].find("TC_level_"), std::string::npos);
+        }
     }
     EXPECT_EQ(ReadLevel(prefs, "XX_level_", "1").status, LevelStatus::Unlocked);
     EXPECT_EQ(ReadLevel(prefs, "XX_level_", "01").status, LevelStatus::Locked);
