@@ -24,6 +24,6 @@ void RegisterScenes(engine::Engine& engine) {
 std::string StartScene() { return "Splash"; }
 
 // The first one measures start-up to the first menu frame.
-std::vector<std::string> BenchScenes() { return {"MainMenu", "Splash", "EngineTest", "BenchStress"}; }
+std::vector<std::string> BenchScenes() { return {"MainMenu", "Splash", "EngineTest", "BenchStress", "DailyChallenge", "FindTheNew"}; }
 
 }  // namespace mentis

@@ -20,6 +20,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "games/common/GameController.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -66,6 +67,12 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
     auto t0 = std::chrono::steady_clock::now();
     engine.LoadSceneNow(scene);
     fig.loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // A game is measured while a level plays: open a middle level and let its fade and opening run.
+    if (auto* game = mentis::games::GameController::Instance; game && game->LevelCount() > 0) {
+        for (int f = 0; f < 2; ++f) engine.Tick(1.f / 60.f);
+        game->OpenLevel(game->levels()[std::min(5, game->LevelCount() - 1)]);
+        for (int f = 0; f < 150; ++f) engine.Tick(1.f / 60.f);
+    }
     double total = 0;
     for (int f = 0; f < frames; ++f) {
         double t0 = cpuNow();
@@ -99,6 +106,11 @@ int main(int argc, char** argv) {
     fs::path data = fs::temp_directory_path() / ("mentis-bench-" + std::to_string(getpid()));
     fs::create_directories(data);
     Prefs::SetGlobal(std::make_unique<Prefs>(data / "prefs.json"));
+    // An install past its first launch: no notice, guided test or first-run tutorials over the scenes.
+    Prefs& prefs = Prefs::Global();
+    prefs.SetInt("GDPR_SHOWN", 1);
+    prefs.SetString("CustomExperience_CurrentState", "Finished");
+    for (const char* key : {"PC_launched", "FN_launched"}) prefs.SetInt(key, 1);
     {
         Engine engine;
         Runtime runtime(engine, data);
