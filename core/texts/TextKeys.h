@@ -138,6 +138,11 @@ inline constexpr auto kHubTextKeys = detail::joinKeys(
     kProgressKeys, kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
     kGuidedTestKeys, kNotAvailableKeys, kSocialKeys);
 
+// PairsOfCards' own texts: the tutorial's instruction.
+inline constexpr std::array<std::string_view, 1> kPairsOfCardsKeys = {
+    "PC_tutorial",
+};
+
 // FindTheNew's instructions above its grid; the memorise one is shared by the memory games.
 inline constexpr std::array<std::string_view, 2> kFindTheNewKeys = {
     "TC_memorize", "FN_tapnew",

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "games/common/AspectLayout.h"
 #include "games/common/LevelTable.h"
 #include "games/memory/FindTheNew/FN_GameManager.h"
+#include "games/memory/PairsOfCards/PC_Level.h"
 #include "tests/games/common/GamesTestSupport.h"
 
 namespace mentis::games {
@@ -46,23 +46,14 @@ int countStep(const std::array<int, N>& counts, int from, int to) {
     return static_cast<int>(b - a);
 }
 
-bool knownBy(std::span<const int> counts, int n) { return std::find(counts.begin(), counts.end(), n) != counts.end(); }
-
-struct PcRow {
-    std::string code_;
-    int cards = 0, minTime = 0, showTime = 0, rows = 0, cols = 0, bw = 0, family = 0;
-};
-
-constexpr std::array<std::string_view, 9> kPcFamilies = {"Animales", "Comida",      "Flores",   "Hogar",  "Profesiones",
-                                                         "Transportes", "Regalos", "Mariposas", "Random"};
-
-PcRow parsePcRow(LevelRowReader& r) {
-    PcRow row{r.code(), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(7), r.Enum(6, kPcFamilies)};
-    if (!knownBy(PC_CellResizer::kCardCounts, row.cards)) r.Fail(1, "card count the layout does not know");
-    if (row.minTime <= 0) r.Fail(2, "minTime not above 0");
-    if (row.showTime <= 0) r.Fail(3, "showTime not above 0");
-    if (row.cols <= 0 || row.rows * row.cols != row.cards) r.Fail(5, "rows x cols is not the card count");
-    if (row.bw != 0 && row.bw != 1) r.Fail(7, "BW not 0 or 1");
+// The game's own reader, plus what only the shipped data promises: a face-up time for every
+// board, rows x cols filling the grid, and BW written as 0 or 1.
+PC_Level parsePcRow(LevelRowReader& r) {
+    PC_Level row = PC_Level::Parse(r);
+    if (!r.ok()) return row;
+    if (row.showTime_ <= 0) r.Fail(3, "showTime not above 0");
+    if (row.rows_ * row.cols_ != row.cardAmount_) r.Fail(5, "rows x cols is not the card count");
+    if (const int bw = r.Int(7); bw != 0 && bw != 1) r.Fail(7, "BW not 0 or 1");
     return row;
 }
 
@@ -75,16 +66,16 @@ TEST(LevelTablesData, PairsOfCards) {
     // More cards, one layout step at a time; at one count, less time to look and to play, and
     // greyscale only after colour.
     for (std::size_t i = 1; i < table.levels.size(); ++i) {
-        const PcRow& a = table.levels[i - 1];
-        const PcRow& b = table.levels[i];
-        const int step = countStep(PC_CellResizer::kCardCounts, a.cards, b.cards);
+        const PC_Level& a = table.levels[i - 1];
+        const PC_Level& b = table.levels[i];
+        const int step = countStep(PC_CellResizer::kCardCounts, a.cardAmount_, b.cardAmount_);
         EXPECT_TRUE(step == 0 || step == 1) << "level " << b.code_;
         if (step == 0) {
-            EXPECT_LE(b.showTime, a.showTime) << "level " << b.code_;
-            EXPECT_LE(b.minTime, a.minTime) << "level " << b.code_;
-            EXPECT_GE(b.bw, a.bw) << "level " << b.code_;
+            EXPECT_LE(b.showTime_, a.showTime_) << "level " << b.code_;
+            EXPECT_LE(b.minTime_, a.minTime_) << "level " << b.code_;
+            EXPECT_GE(b.BW_, a.BW_) << "level " << b.code_;
         } else {
-            EXPECT_GE(b.minTime, a.minTime) << "level " << b.code_;  // more pairs need more time
+            EXPECT_GE(b.minTime_, a.minTime_) << "level " << b.code_;  // more pairs need more time
         }
     }
 }
@@ -131,12 +122,12 @@ std::size_t picturesIn(const std::string& folder) {
 // play grid of FindTheNew cardAmount pictures from its folder.
 TEST(LevelTablesData, PictureFoldersHoldEnoughForEveryLevel) {
     const auto pc = readShipped("PC_Levels", parsePcRow);
-    constexpr int kRandom = static_cast<int>(kPcFamilies.size()) - 1;
-    for (const PcRow& row : pc.levels) {
-        for (int family = 0; family < kRandom; ++family) {
-            if (row.family != kRandom && row.family != family) continue;
-            const std::string folder = "PC_Cards/" + std::string(kPcFamilies[family]);
-            EXPECT_GE(picturesIn(folder), static_cast<std::size_t>(row.cards / 2)) << folder << ", level " << row.code_;
+    for (const PC_Level& row : pc.levels) {
+        for (int family = 0; family < kPC_PictureFamilies; ++family) {
+            if (row.family_ != PC_Families::Random && static_cast<int>(row.family_) != family) continue;
+            const std::string folder = "PC_Cards/" + std::string(kPC_FamilyNames[family]);
+            EXPECT_GE(picturesIn(folder), static_cast<std::size_t>(row.cardAmount_ / 2))
+                << folder << ", level " << row.code_;
         }
     }
     const auto fn = readShipped("FN_Levels", parseFnRow);

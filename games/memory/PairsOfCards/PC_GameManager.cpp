@@ -1,0 +1,440 @@
+#include "games/memory/PairsOfCards/PC_GameManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/AudioManager.h"
+#include "core/ui/Ctrl_FinRonda.h"
+#include "engine/anim/Animation.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Resources.h"
+#include "engine/runtime/Assets.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/world/Camera.h"
+#include "games/common/EndOfLevel.h"
+#include "games/memory/PairsOfCards/PC_Card.h"
+#include "services/ads/AdsManager.h"
+
+namespace mentis::games {
+using engine::GameObject;
+namespace Log = engine::Log;
+
+namespace {
+
+constexpr const char* kPanelPath = "CanvasGamePanel/Panel";
+constexpr const char* kContentPath = "CanvasGamePanel/Panel/Content";
+// The grid spacing the end animation closes the board to, in board units.
+constexpr float kEndSpacing = 5;
+
+void SetActive(const engine::Ref<GameObject>& o, bool on) {
+    if (GameObject* g = o.get()) g->SetActive(on);
+}
+
+void SetLabelActive(const engine::Ref<engine::Label>& label, bool on) {
+    if (engine::Label* l = label.get()) l->gameObject()->SetActive(on);
+}
+
+float Now() { return engine::Time::time(); }
+
+// The aspect of the main camera, or of the screen where the scene has none.
+float BoardAspectFactor() {
+    if (engine::Camera::main()) return MainCameraAspectFactor();
+    const engine::Vec2 screen = engine::Canvas::ScreenSize();
+    return AspectFactor(screen.y > 0 ? screen.x / screen.y : 0.f);
+}
+
+}  // namespace
+
+PC_GameManager::PC_GameManager() {
+    identity_.prefix = "PC";
+    identity_.sceneName = kSceneName;
+    identity_.category = GameCategory::Memory;
+    options_ = OptionsForCategory(identity_.category);
+    options_.start = StartOfPlay::OwnOpening;
+    options_.interstitial = InterstitialCall::ShowInterstitial;
+    options_.backKeyInDailyRun = false;
+    options_.endTexts = EndTextFamily::P;
+    options_.lock = LevelLock::Open;
+    options_.stopRoutinesOnChange = true;
+    options_.levelList = LevelListOnReturn::NewLoader;
+    options_.guidedTest = true;
+    options_.skipButton = false;
+    options_.setFadesCameras = true;
+    options_.phases = {.playing = Playing, .tutorialOpened = TutorialOpened, .showTime = ShowTime};
+}
+
+std::shared_ptr<XX_Level> PC_GameManager::ParseLevel(LevelRowReader& row) {
+    return std::make_shared<PC_Level>(PC_Level::Parse(row));
+}
+
+// --- pictures ---
+
+void PC_GameManager::FillSpriteLists() {
+    familySprites_.assign(kPC_PictureFamilies, {});
+    for (int family = 0; family < kPC_PictureFamilies; ++family) {
+        const std::string folder = "PC_Cards/" + std::string(kPC_FamilyNames[family]);
+        for (const std::string& path : engine::Resources::ListAll(folder, {".png"}))
+            if (auto sprite = engine::LoadSprite(path)) familySprites_[family].push_back(std::move(sprite));
+        if (familySprites_[family].empty()) Log::error("PairsOfCards: no pictures in " + folder);
+    }
+}
+
+// --- board ---
+
+void PC_GameManager::ComputeBoardLayout() {
+    const PC_Level* lvl = level();
+    const int cards = lvl ? lvl->cardAmount_ : 0;
+    layout_.aspectFactor = BoardAspectFactor();
+    layout_.cell = PC_CellResizer::ComputeCellSize(cards, layout_.aspectFactor);
+    layout_.curves = PC_BoardCurveValues(cards, layout_.aspectFactor);
+
+    // The tables size the board for a screen kBoardUnitsPerHeight units tall, the grid centred
+    // on the board panel and shifted down by the offset, clear of the header. A board that would
+    // not fit between the header and the banner, or across the screen, is scaled down to fit.
+    const engine::Vec2 screen = engine::Canvas::ScreenSize();
+    float unit = screen.y / kBoardUnitsPerHeight;
+    const int cols = lvl ? std::max(1, lvl->cols_) : 1;
+    const int rows = (cards + cols - 1) / cols;
+    const PC_CellSize& c = layout_.cell;
+    const float halfWidth = static_cast<float>(cols * c.cell + (cols - 1) * c.spacingX) / 2;
+    const float halfHeight = static_cast<float>(rows * c.cell + (rows - 1) * c.spacingY) / 2;
+    const float offset = static_cast<float>(c.offset);
+    float bottom = 0, top = screen.y, ceiling = screen.y;
+    if (const GameObject* panel = cardContainerPanel.get()) {
+        bottom = screen.y * panel->transform().anchorMin().y;
+        top = screen.y * panel->transform().anchorMax().y;
+        if (const GameObject* screenObject = panel->parent())
+            if (const GameObject* header = screenObject->FindChild("Header"))
+                ceiling = std::min(top, screen.y * header->transform().anchorMin().y);
+    }
+    const float centre = (bottom + top) / 2;
+    constexpr float kMargin = 0.97f;
+    if (halfWidth > 0) unit = std::min(unit, kMargin * screen.x / (2 * halfWidth));
+    if (halfHeight + offset > 0) unit = std::min(unit, kMargin * (centre - bottom) / (halfHeight + offset));
+    if (halfHeight - offset > 0) unit = std::min(unit, kMargin * (ceiling - centre) / (halfHeight - offset));
+    layout_.unit = std::max(unit, 0.01f);
+}
+
+void PC_GameManager::UpdateGamePanelSize() {
+    GameObject* panel = cardContainerPanel.get();
+    if (!panel) return;
+    float banner = 0;
+    if (const Corvane::AdsManager* ads = Corvane::AdsManager::Instance()) banner = ads->GetBannerHeight();
+    // A height outside the screen would turn the panel inside out.
+    banner = std::clamp(banner, 0.f, 0.5f);
+    engine::Transform& t = panel->transform();
+    t.setAnchorMin({t.anchorMin().x, banner});
+    t.setOffsetMin({0, 0});
+}
+
+void PC_GameManager::ClearCardsPanel() {
+    // The list goes with the cards: a new board must never see the cards of the one before.
+    cardsInGame_.clear();
+    if (GameObject* container = cardContainer_.get()) container->DestroyChildren();
+}
+
+void PC_GameManager::PopulatePanel() {
+    ClearCardsPanel();
+    const PC_Level* lvl = level();
+    GameObject* container = cardContainer_.get();
+    GameObject* prefab = cardPrefab_.get();
+    if (!lvl || !container || !prefab) return;
+
+    engine::Random& random = engine::Random::Global();
+    const bool randomFamily = lvl->family_ == PC_Families::Random;
+    const int levelFamily = static_cast<int>(lvl->family_);
+    if (familySprites_.size() < static_cast<std::size_t>(kPC_PictureFamilies)) FillSpriteLists();
+    for (int family = 0; family < kPC_PictureFamilies; ++family)
+        if (randomFamily || family == levelFamily) random.Shuffle(familySprites_[family]);
+
+    const float u = layout_.unit;
+    const PC_CellSize& c = layout_.cell;
+    if (auto* grid = container->GetComponent<engine::GridLayoutGroup>()) {
+        grid->setCellSize({c.cell * u, c.cell * u});
+        grid->setSpacing({c.spacingX * u, c.spacingY * u});
+        grid->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
+        grid->setConstraintCount(lvl->cols_);
+    }
+    if (GameObject* parent = container->parent()) {
+        parent->transform().setAnchoredPosition({0, -c.offset * u});
+        parent->transform().setSizeDelta({0, -c.offset * u});
+    }
+
+    const std::vector<PC_DealtCard> deal = PC_DealCards(lvl->cardAmount_, random);
+    bool reportedShort = false;
+    for (std::size_t i = 0; i < deal.size(); ++i) {
+        const int family = randomFamily ? deal[i].family : levelFamily;
+        const auto& pictures = familySprites_[family];
+        if (static_cast<int>(pictures.size()) <= deal[i].pair && !reportedShort) {
+            reportedShort = true;
+            Log::error("PairsOfCards: level " + lvl->code_ + " needs " + std::to_string(deal.size() / 2) +
+                       " pictures of " + std::string(kPC_FamilyNames[family]) + ", the folder holds " +
+                       std::to_string(pictures.size()) + "; pictures repeat");
+        }
+        GameObject* o = GameObject::Instantiate(*prefab, container, "Card_" + std::to_string(i));
+        o->SetActive(true);
+        auto* card = o->GetComponent<PC_Card>();
+        if (!card) continue;
+        // Pairs match by number, never by picture.
+        card->cardSprite_ = pictures.empty() ? nullptr : pictures[deal[i].pair % pictures.size()];
+        card->imageIndex_ = deal[i].pair;
+        card->status_ = PC_CardStatus::Hidden;
+        card->isAnimating_ = false;
+        card->isGreyscale_ = lvl->BW_;
+        card->SetReverse();
+        cardsInGame_.emplace_back(card);
+    }
+}
+
+void PC_GameManager::ResetAnimationPanelTopPadding() {
+    engine::Animation* anim = boardAnimation_.get();
+    engine::AnimationClip* clip = anim ? anim->GetClip(identity_.prefix + "_WinAnimationReset") : nullptr;
+    if (!clip) return;
+    const float u = layout_.unit;
+    const PC_BoardCurves& v = layout_.curves;
+    // The start pose, scale included: a board shrunk by the last end animation grows back.
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
+    clip->setCurve(kContentPath, engine::Property::SpacingX, engine::Curve::Constant(v.spacingX * u));
+    clip->setCurve(kContentPath, engine::Property::SpacingY, engine::Curve::Constant(v.spacingY * u));
+    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(-v.offset * u));
+    clip->setCurve(kPanelPath, engine::Property::SizeDeltaY, engine::Curve::Constant(-v.offset * u));
+}
+
+void PC_GameManager::SetWinAnimationPanelScaleCurve() {
+    engine::Animation* anim = boardAnimation_.get();
+    engine::AnimationClip* clip = anim ? anim->GetClip(identity_.prefix + "_WinAnimation") : nullptr;
+    if (!clip) {
+        Log::warning("PairsOfCards: the Game screen has no clip PC_WinAnimation; the board will not shrink");
+        return;
+    }
+    const float u = layout_.unit;
+    const PC_BoardCurves& v = layout_.curves;
+    using engine::Curve;
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, Curve::Linear(0, 1, 1, v.endScale));
+    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, Curve::Linear(0, 1, 1, v.endScale));
+    clip->setCurve(kContentPath, engine::Property::SpacingX, Curve::Linear(0, v.spacingX * u, 1, kEndSpacing * u));
+    clip->setCurve(kContentPath, engine::Property::SpacingY, Curve::Linear(0, v.spacingY * u, 1, kEndSpacing * u));
+    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, Curve::Linear(0, -v.offset * u, 1, 0));
+    clip->setCurve(kPanelPath, engine::Property::SizeDeltaY, Curve::Linear(0, -v.offset * u, 1, 0));
+    clip->setLength(std::max(clip->length(), 1.f));
+}
+
+// --- level ---
+
+void PC_GameManager::InitGame() {
+    UpdateGamePanelSize();
+    ComputeBoardLayout();
+    const bool guided = _isOnCustomExperienceMode;
+    SetActive(HomeButton, !guided);
+    SetActive(levelName, !guided);
+    ResetAnimationPanelTopPadding();
+    // The template plays the reset clip, sets the label, builds the board and opens it, then
+    // swaps the end buttons of the daily run and asks for the banner.
+    GameController::InitGame();
+}
+
+void PC_GameManager::BuildBoard() {
+    if (engine::Label* t = timeText_.get()) t->setText("00:00");
+    SetLabelActive(timeText_, false);
+    SetActive(showTime_, false);
+    errors_ = 0;
+    turnedCards_ = 0;
+    canPressCard_ = false;
+    inGameStatus_ = Starting;
+    storedTime_ = 0;
+    elapsedTime_ = 0;
+    betweenBoards_ = false;
+    bankedAtBoardEnd_ = 0;
+    rondaAct = 1;
+    PopulatePanel();
+    SetWinAnimationPanelScaleCurve();
+    SetActive(inGameTutotialButton, false);
+    isGameRunning = true;
+}
+
+void PC_GameManager::BeginOwnOpening() { StartRoutine(ShowAllCards()); }
+
+engine::Routine PC_GameManager::ShowAllCards() {
+    startTime_ = Now();
+    co_await engine::wait(kShowDelay);
+    if (activeLayer_ != XX_Layer::Game) co_return;
+    SetLabelActive(timeText_, false);
+    for (auto& ref : cardsInGame_)
+        if (PC_Card* card = ref.get()) card->ShowCard();
+    PlayCardSwipe();
+    // Shows the memorise display, counting the show time down from now (its first digit ticks).
+    const PC_Level* lvl = level();
+    BeginShowTime(ShowTime, lvl ? static_cast<float>(lvl->showTime_) : 0.f);
+    StartRoutine(HideAllCards());
+}
+
+engine::Routine PC_GameManager::HideAllCards() {
+    const PC_Level* lvl = level();
+    co_await engine::wait(lvl ? static_cast<float>(lvl->showTime_) : 0.f);
+    if (activeLayer_ != XX_Layer::Game) co_return;
+    SetActive(showTime_, false);
+    SetLabelActive(timeText_, true);
+    for (auto& ref : cardsInGame_)
+        if (PC_Card* card = ref.get()) card->HideCard();
+    PlayCardSwipe();
+    canPressCard_ = true;
+    startTime_ = Now();
+    inGameStatus_ = Playing;
+    betweenBoards_ = false;
+    SetActive(inGameTutotialButton, true);
+}
+
+void PC_GameManager::OnGameFrame() {
+    if (inGameStatus_ == Playing) {
+        if (!betweenBoards_) PrintElapsedTime();
+    } else if (inGameStatus_ == Starting) {
+        SetLabelActive(timeText_, false);
+        SetActive(showTime_, false);
+    }
+}
+
+void PC_GameManager::PrintElapsedTime() {
+    elapsedTime_ = static_cast<int>(Now() - startTime_ + storedTime_);
+    if (engine::Label* t = timeText_.get()) t->setText(RunningTimeText(elapsedTime_));
+}
+
+bool PC_GameManager::OwnsCard(const PC_Card& card) const {
+    return std::any_of(cardsInGame_.begin(), cardsInGame_.end(),
+                       [&](const engine::Ref<PC_Card>& r) { return r.get() == &card; });
+}
+
+void PC_GameManager::CheckTurnedCards() {
+    int first = -1, second = -1;
+    for (int i = 0; i < static_cast<int>(cardsInGame_.size()) && second < 0; ++i) {
+        const PC_Card* card = cardsInGame_[i].get();
+        if (!card || card->status_ != PC_CardStatus::Shown) continue;
+        (first < 0 ? first : second) = i;
+    }
+    turnedCards_ = 0;
+    if (second < 0) {
+        // Not a pair to settle (a card went away under the turn): the board takes cards again.
+        canPressCard_ = true;
+        return;
+    }
+    PC_Card* a = cardsInGame_[first].get();
+    PC_Card* b = cardsInGame_[second].get();
+    if (a->imageIndex_ != b->imageIndex_) {
+        ++errors_;
+        StartRoutine(ReverseTwocards(first, second));
+        return;
+    }
+
+    PlayClip(pairCorrectClip_, 1);
+    a->status_ = PC_CardStatus::Resolved;
+    b->status_ = PC_CardStatus::Resolved;
+    const bool open = std::any_of(cardsInGame_.begin(), cardsInGame_.end(), [](const engine::Ref<PC_Card>& r) {
+        const PC_Card* c = r.get();
+        return c && c->status_ != PC_CardStatus::Resolved;
+    });
+    if (open) {
+        canPressCard_ = true;
+        return;
+    }
+
+    // The board is complete. Its time is banked once; the clock stands until the next board plays.
+    inGameStatus_ = Playing;
+    SetLabelActive(timeText_, false);
+    storedTime_ += Now() - startTime_;
+    bankedAtBoardEnd_ = storedTime_;
+    betweenBoards_ = true;
+    if (rondaAct >= numRondas) {
+        ComputeFinalScore();
+        EndAnimation();
+        return;
+    }
+    ++rondaAct;
+    StartRoutine(SiguienteRonda());
+    if (Ctrl_FinRonda* banner = ctrl_finRonda.get()) banner->IniciarAcierto(true);
+}
+
+engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
+    co_await engine::wait(timeToReverseCards_);
+    // The tutorial may have been opened over the wrong pair: the turn settles once it is closed,
+    // or the board would be left with two cards up and no card to press.
+    co_await engine::until([this] { return activeLayer_ != XX_Layer::Tutorial; });
+    if (activeLayer_ != XX_Layer::Game) co_return;
+    for (int index : {first, second})
+        if (index >= 0 && index < static_cast<int>(cardsInGame_.size()))
+            if (PC_Card* card = cardsInGame_[index].get()) card->HideCard();
+    PlayCardSwipe();
+    canPressCard_ = true;
+}
+
+engine::Routine PC_GameManager::SiguienteRonda() {
+    co_await engine::wait(kNextBoardDelay);
+    // A tutorial opened in the pause holds the next board back until it is closed.
+    co_await engine::until([this] { return activeLayer_ != XX_Layer::Tutorial; });
+    if (activeLayer_ != XX_Layer::Game) co_return;
+    SetActive(inGameTutotialButton, false);
+    ResetAnimationPanelTopPadding();
+    if (engine::Animation* anim = boardAnimation_.get()) anim->Play(identity_.prefix + "_WinAnimationReset");
+    if (engine::Label* t = timeText_.get()) t->setText("00:00");
+    SetLabelActive(timeText_, false);
+    SetActive(showTime_, false);
+    turnedCards_ = 0;
+    PopulatePanel();
+    inGameStatus_ = Starting;
+    isGameRunning = true;
+    StartRoutine(ShowAllCards());
+}
+
+void PC_GameManager::OnTutorialOpened(bool duringLevel) {
+    // Between boards the clock stands: the board's time is banked already and the template's
+    // pause must not bank it a second time.
+    if (duringLevel && betweenBoards_) storedTime_ = bankedAtBoardEnd_;
+}
+
+// --- end of the level ---
+
+int PC_GameManager::ComputeScore() {
+    const PC_Level* lvl = level();
+    if (!lvl) return 0;
+    return PC_FinalScore(errors_, storedTime_, lvl->cardAmount_, lvl->minTime_, numRondas);
+}
+
+void PC_GameManager::ComputeFinalScore() {
+    score_ = ComputeScore();
+    PrintFinalScore();
+    PrintEndText();
+    SaveLevelResult();
+    UnlockNextLevel();
+}
+
+void PC_GameManager::EndAnimation() {
+    HideBannerForEnd();
+    if (AudioManager::Instance) AudioManager::Instance->StopMusic(true);
+    PlayClip(score_ > options_.winSoundAbove ? OKClip_ : FailClip_, 1);
+    PlayEndAnimation();
+}
+
+// --- guided test ---
+
+void PC_GameManager::OnGuidedTestSetup() {
+    // A board count below one would end the level before its first board.
+    numRondas = std::max(1, _customExperienceNumRondas);
+    // The test leaves its level only through Next.
+    SetActive(selectorButton_, false);
+    SetActive(levelsButton_, false);
+}
+
+// --- sounds ---
+
+void PC_GameManager::PlayCardSwipe() { PlayClip(cardSwipeClip_, cardSwipeClipVolume_); }
+
+void PC_GameManager::PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
+    if (clip && AudioManager::Instance) AudioManager::Instance->PlaySound(clip, volume);
+}
+
+}  // namespace mentis::games

@@ -1,0 +1,126 @@
+#pragma once
+// PairsOfCards: a grid of face-down cards holding pairs of pictures. All cards show for a few
+// seconds, turn face down, and the player turns two at a time to find the pairs. A level is
+// several boards in a row; the score weighs the wrong turns and the time against the level's
+// targets.
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "games/common/AspectLayout.h"
+#include "games/common/GameController.h"
+#include "games/memory/PairsOfCards/PC_Level.h"
+#include "games/memory/PairsOfCards/PC_Rules.h"
+
+namespace engine {
+class AudioClip;
+class GameObject;
+class Label;
+struct Sprite;
+}  // namespace engine
+
+namespace mentis {
+class Ctrl_FinRonda;
+}
+
+namespace mentis::games {
+
+class PC_Card;
+
+// Sizes of the current level's board. The layout tables are in board units; `unit` is the
+// canvas pixels per board unit on this screen.
+struct PC_BoardLayout {
+    float aspectFactor = 0;
+    PC_CellSize cell;
+    PC_BoardCurves curves;
+    float unit = 1;
+};
+
+class PC_GameManager : public GameControllerOf<PC_GameManager, PC_Level> {
+public:
+    static constexpr const char* kSceneName = "PairsOfCards";
+    // Board units per canvas height: the layout tables were made for a board this tall.
+    static constexpr float kBoardUnitsPerHeight = 640;
+    // Seconds before the memorise phase and before the next board.
+    static constexpr float kShowDelay = 0.5f;
+    static constexpr float kNextBoardDelay = 1.5f;
+
+    PC_GameManager();
+
+    // --- scene values ---
+    std::shared_ptr<engine::AudioClip> cardSwipeClip_;
+    float cardSwipeClipVolume_ = 0.2f;
+    std::shared_ptr<engine::AudioClip> pairCorrectClip_;
+    std::shared_ptr<engine::AudioClip> OKClip_, FailClip_;
+    float timeToReverseCards_ = 0.5f;
+    engine::Ref<engine::GameObject> cardPrefab_;
+    // The panel that holds the grid ("CanvasGamePanel" of the Game screen); its bottom edge sits
+    // on the banner.
+    engine::Ref<engine::GameObject> cardContainerPanel;
+    // The grid ("CanvasGamePanel/Panel/Content").
+    engine::Ref<engine::GameObject> cardContainer_;
+    engine::Ref<engine::Label> timeText_;
+    // Buttons that would leave the guided test's level; hidden while it runs.
+    engine::Ref<engine::GameObject> selectorButton_, levelsButton_;
+    engine::Ref<Ctrl_FinRonda> ctrl_finRonda;
+    int _customExperienceNumRondas = 2;
+
+    // --- working state ---
+    std::vector<std::vector<std::shared_ptr<engine::Sprite>>> familySprites_;
+    std::vector<engine::Ref<PC_Card>> cardsInGame_;
+    int turnedCards_ = 0;
+    bool canPressCard_ = false;
+    int elapsedTime_ = 0;
+    int errors_ = 0;
+    int numRondas = 4;
+    int rondaAct = 1;
+
+    // --- operations ---
+    void FillSpriteLists();
+    void PopulatePanel();
+    void ClearCardsPanel();
+    void UpdateGamePanelSize();
+    void CheckTurnedCards();
+    void ComputeFinalScore();
+    void EndAnimation();
+    void PrintElapsedTime();
+    void ResetAnimationPanelTopPadding();
+    void SetWinAnimationPanelScaleCurve();
+    void InitGame() override;
+
+    // The turn sound of the cards.
+    void PlayCardSwipe();
+    // Whether a card belongs to the board being played.
+    bool OwnsCard(const PC_Card& card) const;
+    const PC_BoardLayout& boardLayout() const { return layout_; }
+    // The board is complete and the next one (or the end screen) follows: the play clock stands.
+    bool betweenBoards() const { return betweenBoards_; }
+
+protected:
+    std::shared_ptr<XX_Level> ParseLevel(LevelRowReader& row) override;
+    void OnLevelsLoaded() override { FillSpriteLists(); }
+    void BuildBoard() override;
+    void BeginOwnOpening() override;
+    int ComputeScore() override;
+    void OnGameFrame() override;
+    void OnGuidedTestSetup() override;
+    void OnTutorialOpened(bool duringLevel) override;
+
+private:
+    // Step routines.
+    engine::Routine ShowAllCards();
+    engine::Routine HideAllCards();
+    engine::Routine ReverseTwocards(int first, int second);
+    engine::Routine SiguienteRonda();
+
+    void ComputeBoardLayout();
+    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float volume);
+
+    PC_BoardLayout layout_;
+    bool betweenBoards_ = false;
+    // The level's play time when its last board was completed.
+    float bankedAtBoardEnd_ = 0;
+};
+
+}  // namespace mentis::games
