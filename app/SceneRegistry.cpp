@@ -7,6 +7,7 @@
 #include "core/menu/MenuScenes.h"
 #include "engine/core/Engine.h"
 #include "games/memory/FindTheNew/FindTheNewScene.h"
+#include "games/memory/PairsOfCards/PairsOfCardsScene.h"
 
 namespace mentis {
 
@@ -16,6 +17,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("DailyChallenge", daily::BuildDailyChallengeScene);
     // Games (their scene names are the names the menu and the daily run open).
+    engine.RegisterScene("PairsOfCards", [] { games::BuildPairsOfCardsScene(); });
     engine.RegisterScene("FindTheNew", [] { games::BuildFindTheNewScene(); });
     // Last: the menu's stand-ins go only under game names that have no scene yet.
     RegisterMenuScenes(engine);
@@ -24,6 +26,6 @@ void RegisterScenes(engine::Engine& engine) {
 std::string StartScene() { return "Splash"; }
 
 // The first one measures start-up to the first menu frame.
-std::vector<std::string> BenchScenes() { return {"MainMenu", "Splash", "EngineTest", "BenchStress", "DailyChallenge", "FindTheNew"}; }
+std::vector<std::string> BenchScenes() { return {"MainMenu", "Splash", "EngineTest", "BenchStress", "DailyChallenge", "PairsOfCards", "FindTheNew"}; }
 
 }  // namespace mentis
