@@ -20,6 +20,8 @@
 #include <numbers>
 #include <set>
 
+#include "PngTestSupport.h"
+
 namespace fs = std::filesystem;
 using forge::json;
 
@@ -64,27 +66,9 @@ std::map<std::string, std::string> allFiles(const fs::path& root) {
     return files;
 }
 
-struct Rgba {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
+using forge_test::Rgba;
 
-Rgba decodePng(const fs::path& file) {
-    Rgba img;
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) return img;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    img.w = c->w;
-    img.h = c->h;
-    for (int y = 0; y < c->h; ++y) {
-        auto* row = static_cast<unsigned char*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
-        img.px.insert(img.px.end(), row, row + c->w * 4);
-    }
-    SDL_FreeSurface(c);
-    return img;
-}
+using forge_test::decodePng;
 
 struct Wav {
     std::uint16_t format = 0, channels = 0, bits = 0;

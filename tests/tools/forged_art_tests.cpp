@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "PngTestSupport.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -22,27 +24,9 @@ namespace {
 
 const fs::path kRes = RESOURCE_DIR;
 
-struct Rgba {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    const unsigned char* at(int x, int y) const { return &px[(static_cast<size_t>(y) * w + x) * 4]; }
-};
+using forge_test::Rgba;
 
-Rgba load(const fs::path& file) {
-    Rgba img;
-    SDL_Surface* s = IMG_Load(file.string().c_str());
-    if (!s) return img;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    img.w = c->w;
-    img.h = c->h;
-    for (int y = 0; y < c->h; ++y) {
-        auto* row = static_cast<unsigned char*>(c->pixels) + static_cast<size_t>(y) * c->pitch;
-        img.px.insert(img.px.end(), row, row + c->w * 4);
-    }
-    SDL_FreeSurface(c);
-    return img;
-}
+Rgba load(const fs::path& file) { return forge_test::decodePng(file); }
 
 // Loads a picture and checks what every piece of menu and card art shares: the size and clear corners.
 Rgba loadChecked(const std::string& name, int w, int h) {
