@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -21,6 +22,18 @@
 namespace mentis::test {
 
 namespace fs = std::filesystem;
+
+// Stand-ins for the scenes a game leaves to: each holds a hub copy and a marker object named
+// after the scene ("MainMenuMarker"), so a test can tell where the game went.
+inline void RegisterMarkerScenes(engine::Engine& e,
+                                 std::initializer_list<const char*> names = {"MainMenu", "DailyChallenge",
+                                                                             "NextDailyGame"}) {
+    for (std::string name : names)
+        e.RegisterScene(name, [name] {
+            BuildHubObject({.withServices = false});
+            engine::GameObject::Create(name + "Marker");
+        });
+}
 
 // Every call the hub makes into the ad layer and the review, in order.
 struct ServiceLog {

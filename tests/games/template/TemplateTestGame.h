@@ -119,11 +119,7 @@ protected:
             auto* ctl = engine::GameObject::Create("TG_GameManager")->AddComponent<TG_GameManager>();
             games::BuildTemplateScene(*ctl, {.withHub = false});
         });
-        for (std::string name : {"MainMenu", "DailyChallenge", "NextDailyGame"})
-            e.RegisterScene(name, [name] {
-                BuildHubObject({.withServices = false});
-                engine::GameObject::Create(name + "Marker");
-            });
+        RegisterMarkerScenes(e);
         // Ads allowed from the start, so every banner and interstitial request shows.
         engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
     }

@@ -62,11 +62,7 @@ protected:
             auto* ctl = engine::GameObject::Create("FN_GameManager")->AddComponent<FN_TestGameManager>();
             games::BuildFindTheNewScene(*ctl, {.withHub = false});
         });
-        for (std::string name : {"MainMenu", "DailyChallenge", "NextDailyGame"})
-            e.RegisterScene(name, [name] {
-                BuildHubObject({.withServices = false});
-                engine::GameObject::Create(name + "Marker");
-            });
+        RegisterMarkerScenes(e);
         engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
     }
     void TearDown() override {

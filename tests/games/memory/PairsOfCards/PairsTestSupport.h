@@ -52,11 +52,7 @@ protected:
             BuildHubObject({.withServices = false});
             games::BuildPairsOfCardsScene();
         });
-        for (std::string name : {"MainMenu", "DailyChallenge", "NextDailyGame"})
-            e.RegisterScene(name, [name] {
-                BuildHubObject({.withServices = false});
-                engine::GameObject::Create(name + "Marker");
-            });
+        RegisterMarkerScenes(e);
         engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
     }
 
