@@ -17,6 +17,7 @@
 #include "services/config/AppSettings.h"
 #include "services/sdk/AnalyticsService.h"
 #include "services/sdk/AttributionService.h"
+#include "services/sdk/RemoteConfigService.h"
 
 namespace servicetest {
 
@@ -39,11 +40,13 @@ protected:
             logs.push_back({level, std::string(text)});
         });
         mentis::AppSettings::Set(mentis::AppSettings{});
+        sdk::RemoteConfigService::ResetForTests();
     }
     void TearDown() override {
         // No later test writes into this test's folder.
         sdk::AnalyticsService::SetLogFile({});
         sdk::AttributionService::SetLogFile({});
+        sdk::RemoteConfigService::ResetForTests();
         engine::Log::setSink(previousSink);
         engine::Application::resetForTests();
         std::error_code ec;
