@@ -1,6 +1,7 @@
 #include "core/HubObject.h"
 
 #include "core/AnimationFunctions.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/UiBuild.h"
 #include "engine/anim/Animation.h"
@@ -112,6 +113,7 @@ GameManager* BuildHubObject(const HubObjectOptions& options) {
     e.BeginConstruction();
     GameObject* hub = GameObject::Create("GameManager");
     auto* gm = hub->AddComponent<GameManager>();
+    hub->AddComponent<BackKeyRouter>();
     gm->buttonClip_ = engine::AudioClip::Load("Audio/button");
     gm->bgMusicClip_ = engine::AudioClip::Load("Audio/bg_music");
     gm->timeClickClip_ = engine::AudioClip::Load("Audio/countdown_tick");
