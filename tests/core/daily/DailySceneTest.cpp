@@ -207,6 +207,26 @@ TEST_F(DailyScene, DoneScreenCountsDownAndReloadsOnceAtMidnight) {
     EXPECT_FALSE(harness->Active("Canvas/Timer"));
 }
 
+TEST_F(DailyScene, ResultOfARunEndingBeforeMidnightStaysThroughIt) {
+    GameManager* gm = OpenDaily(2025, 6, 10, 23, 59, 40);
+    harness->TapObject("Canvas/BtnPlay");
+    AfterFade();
+    PlayRun(gm, {60, 60, 60, 60});
+    Clock::setFake(Clock::fromLocal(2025, 6, 10, 23, 59, 57));
+    daily::ReportGameResult(*gm, 4, 60);
+    // The day is on disk before the fade to the result screen has ended.
+    EXPECT_EQ(OnDisk().GetInt("daily_2025_6_10"), 1);
+    EXPECT_EQ(OnDisk().GetInt("media_2025_6_10", -1), 60);
+    AfterFade();
+    ASSERT_TRUE(harness->Active("Canvas/Resultado"));
+    loads.clear();
+    harness->Seconds(6.f);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(harness->Active("Canvas/Resultado"));
+    EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Media"), "60 / 100");
+    EXPECT_TRUE(harness->Active("Canvas/BtnPlay"));
+}
+
 TEST_F(DailyScene, HomeLeavesDailyModeWithoutAFade) {
     GameManager* gm = OpenDaily(2025, 6, 10, 12, 0, 0);
     gm->modoDailyChallengue = true;  // a run left unfinished
