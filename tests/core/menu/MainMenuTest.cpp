@@ -301,6 +301,24 @@ TEST_F(MainMenu, BackKeyClosesTheSettingsFirstThenAsksBeforeQuitting) {
     EXPECT_TRUE(engine::Application::quitRequested());
 }
 
+// The rate window over the menu is the topmost window: the back key closes it and nothing else.
+TEST_F(MainMenu, BackKeyClosesTheRateWindowWithoutAskingToQuit) {
+    Stored([](engine::Prefs& p) {
+        p.SetInt("Launched", 1);
+        p.SetInt("Sessions", 1);
+    });
+    Open("MainMenu");
+    harness->Seconds(1.2f);
+    ASSERT_TRUE(harness->Active("GameManager/RateWindow"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(harness->Active("GameManager/RateWindow"));
+    EXPECT_FALSE(harness->Active("Canvas/ExitPrompt"));
+    harness->Frame();
+    EXPECT_FALSE(harness->Active("Canvas/ExitPrompt"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(harness->Active("Canvas/ExitPrompt"));
+}
+
 // The back key that closes the panel is used up, whichever of the two controllers reads it first.
 TEST_F(HubLaunches, BackKeyClosingTheSettingsNeverAlsoOpensTheExitPrompt) {
     for (bool settingsFirst : {true, false}) {
