@@ -161,7 +161,13 @@ void Ctrl_DailyFin::FillRows() {
         if (!row) continue;
         const bool filled = k < games.size() && k < results.size();
         row->gameObject()->SetActive(filled);
-        if (filled) row->SetJuego(games[k], results[k]);
+        if (!filled) continue;
+        const auto& names = gm->lNombreJuegos;
+        const auto it = std::find(names.begin(), names.end(), games[k]);
+        if (it != names.end())
+            row->SetJuegoPuntos(static_cast<int>(it - names.begin()), results[k]);
+        else
+            row->SetJuego(games[k], results[k]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/daily/DailyScreens.h"
 #include "core/menu/NotAvailableScene.h"
 #include "core/SetText.h"
+#include "engine/runtime/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "tests/core/HubTestSupport.h"
@@ -110,6 +111,13 @@ TEST_F(DailyScene, ARunPlaysFiveGamesMarksTheDayAndScoresItOnce) {
     EXPECT_TRUE(harness->Active("Canvas/Resultado"));
     EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Media"), "90 / 100");
     EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Juego4/Puntos"), "50");
+    // Each row shows its own game's icon.
+    for (int k = 0; k < 5; ++k) {
+        const std::string row = "Canvas/Resultado/Panel/Juego" + std::to_string(k);
+        const auto icon = harness->Find(row + "/Icono")->GetComponent<engine::Image>()->sprite();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon, engine::LoadSprite("Sprites/Menu/Games/" + gm->juegosDailyChallengue[k])) << row;
+    }
     EXPECT_TRUE(harness->Active("Canvas/BtnCantPlay"));
     EXPECT_FALSE(harness->Active("Canvas/BtnPlay"));
     EXPECT_EQ(harness->LabelText("Canvas/Timer"),
