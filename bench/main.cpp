@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/ServicesBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
             first = false;
         }
     }
+    // Services: start-up cost and idle frames with the layer on.
+    bench::PrintServiceFigures(data, frames);
     Renderer::Shutdown();
     SDL_Quit();
     fs::remove_all(data);

@@ -199,7 +199,9 @@ TEST_F(ServicePromo, ButtonPicturesAreHttpsOnlyWithinTheirCaps) {
         }
         EXPECT_FALSE(b->useDefault);
         EXPECT_EQ(b->imgJuego->sprite() != defaultPicture, c.shown);
-        if (c.img.rfind("http://", 0) == 0) EXPECT_EQ(fetchesOf(c.img), 0);
+        if (c.img.rfind("http://", 0) == 0) {
+            EXPECT_EQ(fetchesOf(c.img), 0);
+        }
         b->ClickBoton();
         EXPECT_EQ(opened.back(), "https://store.example.test/a");
         engine::GameObject::Destroy(b->gameObject());
