@@ -19,6 +19,7 @@
 #include "engine/world/Camera.h"
 #include "games/common/EndOfLevel.h"
 #include "games/memory/PairsOfCards/PC_Card.h"
+#include "games/memory/PairsOfCards/PairsOfCardsGame.h"
 #include "services/ads/AdsManager.h"
 
 namespace mentis::games {
@@ -52,21 +53,8 @@ float BoardAspectFactor() {
 }  // namespace
 
 PC_GameManager::PC_GameManager() {
-    identity_.prefix = "PC";
-    identity_.sceneName = kSceneName;
-    identity_.category = GameCategory::Memory;
-    options_ = OptionsForCategory(identity_.category);
-    options_.start = StartOfPlay::OwnOpening;
-    options_.interstitial = InterstitialCall::ShowInterstitial;
-    options_.backKeyInDailyRun = false;
-    options_.endTexts = EndTextFamily::P;
-    options_.lock = LevelLock::Open;
-    options_.stopRoutinesOnChange = true;
-    options_.levelList = LevelListOnReturn::NewLoader;
-    options_.guidedTest = true;
-    options_.skipButton = false;
-    options_.setFadesCameras = true;
-    options_.phases = {.playing = Playing, .tutorialOpened = TutorialOpened, .showTime = ShowTime};
+    identity_ = IdentityOf(kPairsOfCardsGame);
+    options_ = kPairsOfCardsGame.options();
 }
 
 std::shared_ptr<XX_Level> PC_GameManager::ParseLevel(LevelRowReader& row) {
