@@ -41,6 +41,7 @@ AudioSource* AudioManager::PlaySound(std::shared_ptr<AudioClip> clip, float play
     AudioSource* s = newSource();
     s->setClip(std::move(clip));
     s->setVolume(volumeFor(playVolume));
+    requestedVolume_[s] = playVolume;
     s->Play();
     fxSources_.emplace_back(s);
     return s;
@@ -56,6 +57,7 @@ AudioSource* AudioManager::PlayManualSound(std::shared_ptr<AudioClip> clip, Audi
     }
     s->setClip(std::move(clip));
     s->setVolume(volumeFor(playVolume));
+    requestedVolume_[s] = playVolume;
     s->Play();
     return s;
 }
@@ -67,6 +69,7 @@ bool AudioManager::IsManualSoundPlaying(const AudioSource* AS) const {
 bool AudioManager::DeleteManualAudioSource(AudioSource* AS) {
     if (!contains(fxSourcesManual_, AS)) return false;
     std::erase_if(fxSourcesManual_, [AS](const engine::Ref<AudioSource>& r) { return r.get() == AS; });
+    requestedVolume_.erase(AS);
     engine::GameObject::Destroy(AS);
     return true;
 }
@@ -107,10 +110,12 @@ void AudioManager::StopMusic(bool withFade) {
 }
 
 void AudioManager::applySwitchToSources() {
-    const float v = volume_ ? 1.f : 0.f;
     for (auto* list : {&fxSources_, &fxSourcesManual_})
         for (auto& r : *list)
-            if (AudioSource* s = r.get()) s->setVolume(v);
+            if (AudioSource* s = r.get()) {
+                const auto it = requestedVolume_.find(s);
+                s->setVolume(volumeFor(it != requestedVolume_.end() ? it->second : 1.f));
+            }
 }
 
 void AudioManager::storeSwitch() {
@@ -142,6 +147,9 @@ void AudioManager::Update() {
         fxSources_.erase(fxSources_.begin() + static_cast<std::ptrdiff_t>(i));
     }
     std::erase_if(fxSourcesManual_, [](const engine::Ref<AudioSource>& r) { return !r; });
+    std::erase_if(requestedVolume_, [this](const auto& entry) {
+        return !contains(fxSources_, entry.first) && !contains(fxSourcesManual_, entry.first);
+    });
 
     if (!changingMusic_) return;
     const float t =

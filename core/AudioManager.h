@@ -3,6 +3,7 @@
 // source the caller keeps (manual sources), and the background music with a short fade when the
 // music changes or stops. Holds the one global sound switch, stored as "SoundAndMusic".
 #include <memory>
+#include <map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -65,6 +66,9 @@ private:
     void storeSwitch();
     engine::AudioSource* newSource();
     static bool contains(const std::vector<engine::Ref<engine::AudioSource>>& list, const engine::AudioSource* s);
+
+    // The volume each live source was started at, so the switch turned on brings it back there.
+    std::map<const engine::AudioSource*, float> requestedVolume_;
 };
 
 }  // namespace mentis

@@ -1,13 +1,16 @@
 #include "core/HubObject.h"
 
 #include "core/AnimationFunctions.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/UiBuild.h"
+#include "core/catalog/GameCatalog.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/runtime/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Canvas.h"
@@ -112,6 +115,7 @@ GameManager* BuildHubObject(const HubObjectOptions& options) {
     e.BeginConstruction();
     GameObject* hub = GameObject::Create("GameManager");
     auto* gm = hub->AddComponent<GameManager>();
+    hub->AddComponent<BackKeyRouter>();
     gm->buttonClip_ = engine::AudioClip::Load("Audio/button");
     gm->bgMusicClip_ = engine::AudioClip::Load("Audio/bg_music");
     gm->timeClickClip_ = engine::AudioClip::Load("Audio/countdown_tick");
@@ -119,6 +123,11 @@ GameManager* BuildHubObject(const HubObjectOptions& options) {
     gm->EndLoseClip_ = engine::AudioClip::Load("Audio/lose");
     gm->OKClip_ = engine::AudioClip::Load("Audio/ok");
     gm->failClip_ = engine::AudioClip::Load("Audio/fail");
+    // The daily result rows show each game by its name and its menu icon, indexed alike.
+    for (const GameEntry& game : catalog::Games()) {
+        gm->lNombreJuegos.emplace_back(game.scene);
+        gm->lSpriteJuegos.push_back(engine::LoadSprite("Sprites/Menu/Games/" + std::string(game.scene)));
+    }
     BuildFade(*gm, hub);
     BuildRateWindow(*gm, hub);
     BuildCrossWindow(*gm, hub);

@@ -5,6 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libbox2d-dev libbullet-dev nlohmann-json3-dev
+  libicu-dev
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   tzdata

@@ -42,26 +42,25 @@ int UpdatedDifficulty(int current, int mean) {
     return std::clamp(current + DifficultyChange(mean), kMinDifficulty, kMaxDifficulty);
 }
 
-bool HasRunToScore(const RunProgress& progress, const std::vector<int>& results) {
-    return progress.resultPending && progress.endDay && results.size() == static_cast<size_t>(kRunLength) &&
-           MeanScore(results).has_value();
-}
-
-std::optional<RunScore> ScoreRun(RunProgress& progress, const std::vector<int>& results, engine::Prefs& prefs) {
-    if (!HasRunToScore(progress, results)) return std::nullopt;
-    progress.resultPending = false;
-    RunScore score;
-    score.mean = *MeanScore(results);
-    score.difficulty = UpdatedDifficulty(StoredDifficulty(prefs), score.mean);
-    prefs.SetInt(kDifficultyKey, score.difficulty);
-    prefs.Save();
-
-    const DayDate& day = *progress.endDay;
+std::optional<RunScore> StoreRunResult(const std::vector<int>& results, engine::Prefs& prefs, const DayDate& day) {
+    std::optional<RunScore> score;
+    const std::optional<int> mean =
+        results.size() == static_cast<size_t>(kRunLength) ? MeanScore(results) : std::nullopt;
     StoreFirstRunIfMissing(prefs, day);
     prefs.SetInt(DoneKey(day), 1);
-    prefs.SetInt(MeanKey(day), score.mean);
-    prefs.SetString(GamesKey(day), "");
+    if (mean) {
+        score = RunScore{*mean, UpdatedDifficulty(StoredDifficulty(prefs), *mean)};
+        prefs.SetInt(kDifficultyKey, score->difficulty);
+        prefs.SetInt(MeanKey(day), score->mean);
+        prefs.SetString(GamesKey(day), "");
+    }
     prefs.Save();
+    return score;
+}
+
+std::optional<RunScore> TakeUnshownScore(RunProgress& progress) {
+    std::optional<RunScore> score = progress.unshownScore;
+    progress.unshownScore.reset();
     return score;
 }
 

@@ -24,17 +24,14 @@ std::string MeanText(int mean);  // "73 / 100"
 int DifficultyChange(int mean);
 int UpdatedDifficulty(int current, int mean);
 
-// Whether the screen has a run to score: one that has just ended with five scores. Showing the
-// screen again (a later visit, a restart with no run in memory) must not move the difficulty.
-bool HasRunToScore(const RunProgress& progress, const std::vector<int>& results);
+// What a run that ended on `day` leaves in the store, saved once: the done mark and the first-run
+// date while missing; with five scores also the new difficulty and the day's mean and games keys.
+// Returns the score, absent when a slot holds no score.
+std::optional<RunScore> StoreRunResult(const std::vector<int>& results, engine::Prefs& prefs, const DayDate& day);
 
-struct RunScore {
-    int mean = 0;
-    int difficulty = kDefaultDifficulty;
-};
-// Scores the run once: stores the new difficulty, the first-run date while missing, and the done,
-// mean and games keys of the day the run ended; saves the store. Absent when there is no run to score.
-std::optional<RunScore> ScoreRun(RunProgress& progress, const std::vector<int>& results, engine::Prefs& prefs);
+// The score of the run that has just ended, once: the result screen shows it (and may open the
+// rate window) on its first visit; a later visit or a restart gets nothing and moves nothing.
+std::optional<RunScore> TakeUnshownScore(RunProgress& progress);
 
 inline bool ShouldOpenRateWindow(bool readyToShow, bool alreadyShown) { return readyToShow && !alreadyShown; }
 

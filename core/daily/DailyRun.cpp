@@ -111,7 +111,7 @@ void DailyChallengeJuegoSig(GameManager& gm) {
         case StepPlan::Kind::EndRun:
             report();
             Table().attributionCompleted();
-            EndRun(progress, prefs, LocalToday());
+            EndRun(progress, gm.juegosDailyResultados, prefs, LocalToday());
             gm.modoDailyChallengue = false;
             Table().analytics(CompletedEvent(gm.dailyTotaltime));
             ClickDailyChallenge(gm);

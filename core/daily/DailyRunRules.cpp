@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/daily/DailyResult.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Prefs.h"
@@ -74,12 +75,11 @@ StepPlan PlanStep(int runIndex, const std::vector<std::string>& games, const Run
     return {StepPlan::Kind::EndRun, n - 1, {}};
 }
 
-void EndRun(RunProgress& progress, engine::Prefs& prefs, const DayDate& today) {
+void EndRun(RunProgress& progress, const std::vector<int>& results, engine::Prefs& prefs, const DayDate& today) {
     if (progress.ended) return;
     progress.ended = true;
     progress.endDay = today;
-    progress.resultPending = true;
-    prefs.SetInt(DoneKey(today), 1);
+    progress.unshownScore = StoreRunResult(results, prefs, today);
 }
 
 }  // namespace mentis::daily

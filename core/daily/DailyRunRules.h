@@ -60,12 +60,19 @@ struct StepPlan {
     std::string scene;     // LoadGame: the game to load
 };
 
-// Memory of the run beyond the hub's fields: whether it has ended, on which local day, and whether
-// the result screen still has to score it.
+// What a finished run scored: its mean and the difficulty it moved the stored one to.
+struct RunScore {
+    int mean = 0;
+    int difficulty = kDefaultDifficulty;
+    bool operator==(const RunScore&) const = default;
+};
+
+// Memory of the run beyond the hub's fields: whether it has ended, on which local day, and the
+// score stored at its end that the result screen has not shown yet.
 struct RunProgress {
     bool ended = false;
     std::optional<DayDate> endDay;
-    bool resultPending = false;
+    std::optional<RunScore> unshownScore;
     void Restart() { *this = RunProgress{}; }
 };
 
@@ -73,8 +80,10 @@ struct RunProgress {
 // once.
 StepPlan PlanStep(int runIndex, const std::vector<std::string>& games, const RunProgress& progress);
 
-// The end of the run: one reading of the local date decides the day, which is marked done and kept
-// for the result screen, so a run ending around midnight marks a single day.
-void EndRun(RunProgress& progress, engine::Prefs& prefs, const DayDate& today);
+// The end of the run: one reading of the local date decides the day, so a run ending around
+// midnight marks a single day. Everything the run leaves (done mark, first-run date and, with five
+// scores, difficulty, mean and games keys) is written and saved together, once, right here: a kill
+// at any moment afterwards neither loses the day nor moves the difficulty twice.
+void EndRun(RunProgress& progress, const std::vector<int>& results, engine::Prefs& prefs, const DayDate& today);
 
 }  // namespace mentis::daily

@@ -35,7 +35,7 @@ void ShowLabel(const engine::Ref<engine::Label>& l, bool on) {
 void Ctrl_DailyChallenge::Start() {
     const DayDate today = LocalToday();
     GameManager* gm = GameManager::Instance;
-    Show(objResultado, gm && HasRunToScore(RunStateOf(*gm).progress, gm->juegosDailyResultados));
+    Show(objResultado, gm && RunStateOf(*gm).progress.unshownScore.has_value());
 
     if (IsDayDone(engine::Prefs::Global(), today)) {
         Log::info("Daily Challenge completado");
@@ -64,6 +64,8 @@ void Ctrl_DailyChallenge::ActualizarTimerDaily() {
     ShowLabel(txtTimer, false);
     ActivarDailyChallenge();
     CancelInvoke("ActualizarTimerDaily");
+    // The result of a run stays until the player leaves it; both its ways out leave the scene.
+    if (objResultado && objResultado->activeInHierarchy()) return;
     if (GameManager* gm = GameManager::Instance) gm->CambiarEscena("DailyChallenge");
 }
 
@@ -136,8 +138,8 @@ void Ctrl_DailyFin::Start() {
         if (txtMedia) txtMedia->setText("- / 100");
         return;
     }
-    // Scored once, when the screen first follows the run that just ended.
-    if (auto score = ScoreRun(RunStateOf(*gm).progress, gm->juegosDailyResultados, engine::Prefs::Global())) {
+    // The run was stored when it ended; its first showing here may open the rate window.
+    if (auto score = TakeUnshownScore(RunStateOf(*gm).progress)) {
         media = score->mean;
         if (ShouldOpenRateWindow(gm->rateWindowReadyToShow_, gm->rateWindowAlreadyShown_)) gm->OpenRateWindow();
     } else if (auto mean = MeanScore(gm->juegosDailyResultados)) {
@@ -159,7 +161,13 @@ void Ctrl_DailyFin::FillRows() {
         if (!row) continue;
         const bool filled = k < games.size() && k < results.size();
         row->gameObject()->SetActive(filled);
-        if (filled) row->SetJuego(games[k], results[k]);
+        if (!filled) continue;
+        const auto& names = gm->lNombreJuegos;
+        const auto it = std::find(names.begin(), names.end(), games[k]);
+        if (it != names.end())
+            row->SetJuegoPuntos(static_cast<int>(it - names.begin()), results[k]);
+        else
+            row->SetJuego(games[k], results[k]);
     }
 }
 

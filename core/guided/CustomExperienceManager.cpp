@@ -63,7 +63,9 @@ void CustomExperienceManager::Start() {
 }
 
 engine::Routine CustomExperienceManager::WaitForGDPR() {
+    waitingRoutine_ = true;
     while (!NoticeDone()) co_await engine::wait(kPollInterval);
+    waitingRoutine_ = false;
     Initialize();
     if (initialized_ && CustomExperienceStatic::GetCurrentExperienceState() == State::Welcome) {
         if (CanvasGroup* group = GroupOf(State::Welcome)) {
@@ -189,6 +191,8 @@ void CustomExperienceManager::SkipCustomExperience() {
 
 engine::Routine CustomExperienceManager::FadeOutAndDestroyRoutine(State stateToFade, float delay) {
     _fadingOut = true;
+    closingRoutine_ = true;
+    closingState_ = stateToFade;
     co_await engine::wait(delay);
     if (CanvasGroup* group = GroupOf(stateToFade)) {
         Tween::Kill(group);
@@ -204,6 +208,33 @@ engine::Routine CustomExperienceManager::FadeOutAndDestroyRoutine(State stateToF
     co_await engine::wait(kClosingWait);
     CustomExperienceStatic::SaveCurrentState(State::Finished);
     RemoveManager();
+}
+
+void CustomExperienceManager::OnEnable() {
+    // Switched off and on again while the close or the wait for the notice ran: both routines
+    // were stopped, which would leave a greyed screen that never closes or a test never shown.
+    if (closingRoutine_) StartRoutine(FadeOutAndDestroyRoutine(closingState_, 0));
+    else if (waitingRoutine_) StartRoutine(WaitForGDPR());
+}
+
+void CustomExperienceManager::LateUpdate() {
+    // A screen that is shown while nothing moves the test always takes input: a fade that was
+    // cut (its tween killed, its object switched off) must not leave it dead.
+    if (!initialized_ || _fadingOut) return;
+    const State s = CustomExperienceStatic::GetCurrentExperienceState();
+    CanvasGroup* current = GroupOf(s);
+    if (changingScreen_ && (!current || !Tween::IsTweening(current))) changingScreen_ = false;
+    if (changingScreen_) return;
+    if (current && current->gameObject()->activeInHierarchy() && !Tween::IsTweening(current)) {
+        current->setAlpha(1);
+        current->setInteractable(true);
+    }
+    CanvasGroup* skip = _skipCanvasGroup.get();
+    if (skip && s < State::Customizing && skip->gameObject()->activeInHierarchy() && !Tween::IsTweening(skip)) {
+        skip->setAlpha(1);
+        skip->setInteractable(true);
+        skip->setBlocksRaycasts(true);
+    }
 }
 
 CanvasGroup* CustomExperienceManager::GroupOf(State state) const {

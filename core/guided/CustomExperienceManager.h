@@ -69,6 +69,8 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void OnEnable() override;
+    void LateUpdate() override;
 
 private:
     engine::Routine WaitForGDPR();
@@ -88,6 +90,11 @@ private:
     bool stateStoredOnCreation_ = false;
     bool initialized_ = false;
     bool changingScreen_ = false;
+    // Which of the two routines is under way; routines stop when the object is switched off, so
+    // switching it on again resumes the one that was cut.
+    bool waitingRoutine_ = false;
+    bool closingRoutine_ = false;
+    CustomExperienceState closingState_ = CustomExperienceState::Welcome;
 };
 
 }  // namespace mentis::CustomExperience

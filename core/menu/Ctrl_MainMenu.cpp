@@ -1,6 +1,7 @@
 #include "core/menu/Ctrl_MainMenu.h"
 
 #include "core/AudioManager.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/daily/DailyRun.h"
 #include "core/menu/MenuShuffle.h"
@@ -12,7 +13,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/ScrollRect.h"
 
@@ -64,7 +64,7 @@ engine::Routine Ctrl_MainMenu::ResetRandomSeed() {
 }
 
 void Ctrl_MainMenu::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (!SceneBackKeyDown()) return;
     if (settingsOpened || settingsClosedFrame_ == engine::Time::frameCount()) return;
     ShowExitPrompt(true);
 }

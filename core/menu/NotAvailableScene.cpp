@@ -1,6 +1,7 @@
 #include "core/menu/NotAvailableScene.h"
 
 #include "core/AudioManager.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/HubObject.h"
 #include "core/UiBuild.h"
@@ -9,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -20,7 +20,7 @@ using engine::Color;
 using engine::GameObject;
 
 void NotAvailableScene::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) ClickBack();
+    if (SceneBackKeyDown()) ClickBack();
 }
 
 void NotAvailableScene::ClickBack() {

@@ -73,6 +73,13 @@ std::optional<LevelRecord> ReadStoredLevel(const engine::Prefs& prefs, std::stri
     return record;
 }
 
+bool IsUnreadableLevel(const engine::Prefs& prefs, std::string_view prefix, std::string_view levelCode) {
+    const std::string key = LevelKey(prefix, levelCode);
+    if (!prefs.HasKey(key)) return false;
+    const std::string text = prefs.GetString(key, kNotAText);
+    return text != kNewRecord && (text == kNotAText || !ParseUnclamped(text));
+}
+
 LevelRecord NewLevelRecord(std::string_view levelCode) {
     return {levelCode == "1" ? LevelStatus::Unlocked : LevelStatus::Locked, 0};
 }
@@ -85,9 +92,11 @@ LevelRecord ReadLevel(const engine::Prefs& prefs, std::string_view prefix, std::
 int GameScoreSum(const engine::Prefs& prefs, std::string_view prefix, int maxLevels) {
     int sum = 0;
     for (int level = 1; level <= maxLevels; ++level) {
-        const auto record = ReadStoredLevel(prefs, prefix, std::to_string(level));
-        if (!record) break;
-        sum += record->score;
+        const std::string code = std::to_string(level);
+        if (const auto record = ReadStoredLevel(prefs, prefix, code))
+            sum += record->score;
+        else if (!IsUnreadableLevel(prefs, prefix, code))
+            break;
     }
     return sum;
 }

@@ -38,14 +38,19 @@ std::string FormatLevelRecord(LevelRecord record);
 std::optional<LevelRecord> ReadStoredLevel(const engine::Prefs& prefs, std::string_view prefix,
                                            std::string_view levelCode);
 
+// Whether a record is stored under the level's key that cannot be read (neither "NEW" nor
+// status#score). Such a record reads as new for display but is kept as it is: nothing overwrites
+// it until the player sets a new score on that level.
+bool IsUnreadableLevel(const engine::Prefs& prefs, std::string_view prefix, std::string_view levelCode);
+
 // What a level starts with when it reads as new: only the level whose code is exactly "1" is open.
 LevelRecord NewLevelRecord(std::string_view levelCode);
 
 // The stored record, or the new level's record.
 LevelRecord ReadLevel(const engine::Prefs& prefs, std::string_view prefix, std::string_view levelCode);
 
-// The sum of the scores of levels 1, 2, ... up to maxLevels, stopping at the first level that reads
-// as new: levels after a gap are not counted.
+// The sum of the scores of levels 1, 2, ... up to maxLevels, stopping at the first level never
+// played: levels after a gap are not counted. An unreadable record counts 0 and the sum goes on.
 int GameScoreSum(const engine::Prefs& prefs, std::string_view prefix, int maxLevels);
 
 }  // namespace mentis::progress

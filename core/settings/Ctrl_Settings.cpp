@@ -1,12 +1,12 @@
 #include "core/settings/Ctrl_Settings.h"
 
 #include "core/AudioManager.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/menu/Ctrl_MainMenu.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -24,7 +24,7 @@ void Ctrl_Settings::Start() {
 }
 
 void Ctrl_Settings::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (!SceneBackKeyDown()) return;
     if (Ctrl_MainMenu* menu = mainMenu.get()) menu->MostrarSettings(false);
 }
 

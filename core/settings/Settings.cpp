@@ -3,11 +3,11 @@
 #include <functional>
 
 #include "core/AudioManager.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -41,7 +41,7 @@ void Settings::Awake() {
 }
 
 void Settings::Update() {
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && PanelOpen()) PressCloseSettingButton();
+    if (SceneBackKeyDown() && PanelOpen()) PressCloseSettingButton();
 }
 
 void Settings::SetLanguageFlags() {

@@ -38,6 +38,8 @@ struct DeviceState {
     float master = 1;
     bool mute = false;
     std::array<ChannelSlot, AudioDevice::kMaxChannels> slots{};
+    bool appPaused = false;
+    std::array<bool, AudioDevice::kMaxChannels> heldForApp{};
 
     ~DeviceState() {
         if (open) AudioDevice::Close();
@@ -179,8 +181,8 @@ void AudioDevice::HaltChannel(int channel, std::uint64_t owner) {
     Mix_HaltChannel(channel);
 }
 
-void AudioDevice::PauseChannel(int channel, std::uint64_t owner) {
-    if (!owns(channel, owner)) return;
+namespace {
+void pauseMixChannel(int channel) {
     Mix_Pause(channel);
     // The mixer stores the pause moment in SDL ticks, and a tick of 0 (the first millisecond after
     // SDL starts) reads as "not paused".
@@ -189,9 +191,37 @@ void AudioDevice::PauseChannel(int channel, std::uint64_t owner) {
         Mix_Pause(channel);
     }
 }
+}  // namespace
+
+void AudioDevice::PauseChannel(int channel, std::uint64_t owner) {
+    if (!owns(channel, owner)) return;
+    pauseMixChannel(channel);
+    S().heldForApp[channel] = false;  // its owner's pause now; the app's return must not undo it
+}
+
+void AudioDevice::SetAppPaused(bool paused) {
+    DeviceState& s = S();
+    if (paused == s.appPaused) return;
+    s.appPaused = paused;
+    if (!s.open) return;
+    for (int ch = 0; ch < s.channels; ++ch) {
+        if (paused) {
+            s.heldForApp[ch] = Mix_Playing(ch) && !Mix_Paused(ch);
+            if (s.heldForApp[ch]) pauseMixChannel(ch);
+        } else if (s.heldForApp[ch]) {
+            s.heldForApp[ch] = false;
+            Mix_Resume(ch);
+        }
+    }
+}
+
+bool AudioDevice::appPaused() { return S().appPaused; }
 
 void AudioDevice::ResumeChannel(int channel, std::uint64_t owner) {
-    if (owns(channel, owner)) Mix_Resume(channel);
+    if (!owns(channel, owner)) return;
+    // Resumed by its owner while the app is away: it sounds again with the app's return.
+    if (S().appPaused) S().heldForApp[channel] = true;
+    else Mix_Resume(channel);
 }
 
 void AudioDevice::SetChannelVolume(int channel, std::uint64_t owner, float volume) {

@@ -29,6 +29,11 @@ public:
     static void SetMasterMute(bool mute);
     static bool masterMute();
 
+    // While the app is minimised or in the background every sounding channel (music included) is
+    // held; on return exactly those resume, so a sound its owner paused stays paused.
+    static void SetAppPaused(bool paused);
+    static bool appPaused();
+
     // Channels allocated now, and how many of them are sounding (paused counts as sounding).
     static int channelCount();
     static int busyChannels();

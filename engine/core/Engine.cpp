@@ -1,9 +1,13 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
 
@@ -13,12 +17,20 @@ Engine* g_engine = nullptr;
 double g_fixedAccumulator = 0;
 constexpr int kMaxFixedStepsPerFrame = 8;
 
+// The wall clock to the microsecond, folded to 32 bits: launches a moment apart draw differently,
+// while a fake clock (tests) gives the same draws on every run.
+int32_t ClockSeed() {
+    const auto us = static_cast<uint64_t>(std::llround(Clock::nowEpochSeconds() * 1e6));
+    return static_cast<int32_t>(static_cast<uint32_t>(us ^ (us >> 32)));
+}
+
 }  // namespace
 
 Engine::Engine() : scheduler_(std::make_unique<Scheduler>()) {
     if (g_engine) Log::error("a second Engine was created; the newest one is used");
     g_engine = this;
     Time::reset();
+    Random::Global().InitState(ClockSeed());
     g_fixedAccumulator = 0;
     sceneRoot_.reset(new GameObject("<scene>"));
     persistentRoot_.reset(new GameObject("<persistent>"));

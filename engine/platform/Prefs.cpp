@@ -123,6 +123,69 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// What Save() writes before the first entry.
+const std::string& fileHeader() {
+    static const std::string header = "{\n \"version\": " + std::to_string(kFormatVersion) + ",\n \"entries\": [";
+    return header;
+}
+
+// Reads one stored entry into `out`; on a bad entry returns false with the reason in `why`.
+bool readEntry(const json& e, std::map<std::string, std::variant<int, float, std::string>>& out, std::string& why) {
+    std::string key;
+    if (!e.is_object() || !getString(e, "k", "kx", key)) {
+        why = "missing or invalid key";
+        return false;
+    }
+    auto t = e.find("t");
+    if (t == e.end() || !t->is_string()) {
+        why = "missing type";
+        return false;
+    }
+    const std::string type = t->get<std::string>();
+    auto v = e.find("v");
+    if (type == "i") {
+        if (v == e.end() || !v->is_number_integer()) {
+            why = "int value is not an integer";
+            return false;
+        }
+        bool fits = v->is_number_unsigned() ? v->get<uint64_t>() <= uint64_t(INT_MAX)
+                                            : v->get<int64_t>() >= INT_MIN && v->get<int64_t>() <= INT_MAX;
+        if (!fits) {
+            why = "int value out of range";
+            return false;
+        }
+        out[key] = static_cast<int>(v->get<int64_t>());
+    } else if (type == "f") {
+        auto b = e.find("b");
+        if (b != e.end()) {
+            uint32_t bits = 0;
+            const std::string s = b->is_string() ? b->get<std::string>() : "";
+            auto r = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
+            if (s.size() != 8 || r.ec != std::errc() || r.ptr != s.data() + s.size()) {
+                why = "float bits are not 8 hex digits";
+                return false;
+            }
+            out[key] = std::bit_cast<float>(bits);
+        } else if (v != e.end() && v->is_number()) {
+            out[key] = static_cast<float>(v->get<double>());
+        } else {
+            why = "float value is not a number";
+            return false;
+        }
+    } else if (type == "s") {
+        std::string s;
+        if (!getString(e, "v", "x", s)) {
+            why = "string value is not a string";
+            return false;
+        }
+        out[key] = std::move(s);
+    } else {
+        why = "unknown type \"" + type + "\"";
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<Prefs>& globalSlot() {
     static std::unique_ptr<Prefs> slot;
     return slot;
@@ -181,6 +244,7 @@ void Prefs::load() {
     try {
         doc = json::parse(buf.str());
     } catch (const json::parse_error& e) {
+        recoverLines(buf.str());
         keepAside(std::string("not valid JSON: ") + e.what());
         return;
     }
@@ -201,64 +265,30 @@ void Prefs::load() {
     // Keep every entry that reads cleanly; the original is kept aside if any did not.
     std::vector<std::string> problems;
     for (size_t i = 0; i < list.size(); ++i) {
-        const json& e = list[i];
-        auto bad = [&](const std::string& why) { problems.push_back("entry " + std::to_string(i) + ": " + why); };
-        std::string key;
-        if (!e.is_object() || !getString(e, "k", "kx", key)) {
-            bad("missing or invalid key");
-            continue;
-        }
-        auto t = e.find("t");
-        if (t == e.end() || !t->is_string()) {
-            bad("missing type");
-            continue;
-        }
-        const std::string type = t->get<std::string>();
-        auto v = e.find("v");
-        if (type == "i") {
-            if (v == e.end() || !v->is_number_integer()) {
-                bad("int value is not an integer");
-                continue;
-            }
-            bool fits = v->is_number_unsigned() ? v->get<uint64_t>() <= uint64_t(INT_MAX)
-                                                : v->get<int64_t>() >= INT_MIN && v->get<int64_t>() <= INT_MAX;
-            if (!fits) {
-                bad("int value out of range");
-                continue;
-            }
-            entries_[key] = static_cast<int>(v->get<int64_t>());
-        } else if (type == "f") {
-            auto b = e.find("b");
-            if (b != e.end()) {
-                uint32_t bits = 0;
-                const std::string s = b->is_string() ? b->get<std::string>() : "";
-                auto r = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
-                if (s.size() != 8 || r.ec != std::errc() || r.ptr != s.data() + s.size()) {
-                    bad("float bits are not 8 hex digits");
-                    continue;
-                }
-                entries_[key] = std::bit_cast<float>(bits);
-            } else if (v != e.end() && v->is_number()) {
-                entries_[key] = static_cast<float>(v->get<double>());
-            } else {
-                bad("float value is not a number");
-                continue;
-            }
-        } else if (type == "s") {
-            std::string s;
-            if (!getString(e, "v", "x", s)) {
-                bad("string value is not a string");
-                continue;
-            }
-            entries_[key] = std::move(s);
-        } else {
-            bad("unknown type \"" + type + "\"");
-        }
+        std::string why;
+        if (!readEntry(list[i], entries_, why)) problems.push_back("entry " + std::to_string(i) + ": " + why);
     }
     if (!problems.empty()) {
         std::string why = std::to_string(problems.size()) + " bad entr" + (problems.size() == 1 ? "y" : "ies");
         for (size_t i = 0; i < problems.size() && i < 5; ++i) why += "; " + problems[i];
-        keepAside(why + " (kept " + std::to_string(entries_.size()) + " good entries)");
+        keepAside(why);
+    }
+}
+
+void Prefs::recoverLines(const std::string& text) {
+    // Save() writes its own header and then one entry per line, so a file cut or damaged in the
+    // middle still holds every entry before (and after) the damage as a whole line.
+    if (text.rfind(fileHeader(), 0) != 0) return;
+    std::istringstream lines(text.substr(fileHeader().size()));
+    std::string line;
+    while (std::getline(lines, line)) {
+        size_t b = line.find_first_not_of(" \t\r");
+        size_t e = line.find_last_not_of(" \t\r,");
+        if (b == std::string::npos || e == std::string::npos || e <= b) continue;
+        if (line[b] != '{' || line[e] != '}') continue;
+        json entry = json::parse(line.substr(b, e - b + 1), nullptr, false);
+        std::string why;
+        if (!entry.is_discarded()) readEntry(entry, entries_, why);
     }
 }
 
@@ -280,8 +310,9 @@ bool Prefs::keepAside(const std::string& reason) {
             moved = ::rename(name.c_str(), target.c_str()) == 0;
         }
         if (moved) {
-            Log::error("Prefs: " + name + " is unreadable (" + reason + "); kept it as " + target +
-                       " and started from defaults");
+            Log::error("Prefs: " + name + " is unreadable (" + reason + "); kept it as " + target + " and " +
+                       (entries_.empty() ? std::string("started from defaults")
+                                         : "recovered " + std::to_string(entries_.size()) + " readable entries"));
             return true;
         }
         break;
@@ -301,7 +332,7 @@ bool Prefs::Save() {
     }
 
     // One entry per line keeps the file easy to read and diff.
-    std::string text = "{\n \"version\": " + std::to_string(kFormatVersion) + ",\n \"entries\": [";
+    std::string text = fileHeader();
     bool first = true;
     for (const auto& [key, value] : entries_) {
         json e = json::object();

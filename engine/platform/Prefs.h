@@ -3,7 +3,8 @@
 //
 // The file is a JSON document written atomically (temp file, fsync, rename), so a crash at any
 // moment leaves either the previous or the new contents. A file that cannot be read is moved aside
-// as "<file>.corrupt-<n>" and the store starts from what could be recovered.
+// as "<file>.corrupt-<n>" and the store starts from what could be recovered: every entry that reads
+// cleanly, and for a damaged document every whole entry line (Save writes one entry per line).
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -37,6 +38,7 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void load();
+    void recoverLines(const std::string& text);
     bool keepAside(const std::string& reason);
 
     std::filesystem::path file_;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UISystem.h"
@@ -38,17 +39,22 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
     AnimSystem::Install(engine_);
     particleHook_ = engine_.AddHook(Phase::Draw, [this] { drawUiParticles(engine_); }, UISystem::kDrawOrder + 500);
     AudioDevice::Open();
+    // Nothing sounds while the app is minimised or in the background.
+    pauseListener_ = Application::addPauseListener([](bool paused) { AudioDevice::SetAppPaused(paused); });
 }
 
 Runtime::~Runtime() {
     engine_.RemoveHook(drawHook_);
     engine_.RemoveHook(particleHook_);
+    Application::removePauseListener(pauseListener_);
+    AudioDevice::SetAppPaused(false);
 }
 
 void Runtime::BeginFrame() {}
 
-void Runtime::EndFrame() {
-    if (Renderer* r = Renderer::Get()) r->endFrame();
+bool Runtime::EndFrame() {
+    Renderer* r = Renderer::Get();
+    return r && r->endFrame();
 }
 
 }  // namespace engine

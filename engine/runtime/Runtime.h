@@ -17,13 +17,15 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     void BeginFrame();
-    void EndFrame();  // presents the frame
+    // Presents the frame unless nothing on it changed; returns whether it presented.
+    bool EndFrame();
     static Color clearColor;
 
 private:
     Engine& engine_;
     int drawHook_ = 0;
     int particleHook_ = 0;
+    int pauseListener_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
 #include "games/common/EndOfLevel.h"
+#include "games/common/GameHelpers.h"
 #include "games/common/LevelButtonScript.h"
 #include "games/common/LevelList.h"
 
@@ -27,12 +28,6 @@ namespace Log = engine::Log;
 using CustomExperience::CustomExperienceStatic;
 
 namespace {
-
-void SetActive(const engine::Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-float Now() { return engine::Time::time(); }
 
 // The list rules work on plain records; the list holds the games' own records by pointer.
 struct LevelView {
@@ -208,27 +203,29 @@ void GameController::ChangeLayerFromFade() {
             SetSelectorInput(false);
             if (switchSelector) SetActive(LevelSelector, false);
             if (AudioManager::Instance) AudioManager::Instance->StopMusic(true);
-            if (options_.stopRoutinesOnChange) StopAllRoutines();
+            StopLevelTimers();
             SetActive(Game, true);
+            BeginLevel();
             InitGame();
             activeLayer_ = XX_Layer::Game;
             break;
         case XX_Action::CloseLevel:
             SetSelectorInput(true);
             ShowInterstitial();
-            if (options_.stopRoutinesOnChange) StopAllRoutines();
+            StopLevelTimers();
             Initialize(true);
             activeLayer_ = XX_Layer::LevelSelector;
             break;
         case XX_Action::RestartLevel:
             ShowInterstitial();
-            if (options_.stopRoutinesOnChange) StopAllRoutines();
+            StopLevelTimers();
+            BeginLevel();
             InitGame();
             activeLayer_ = XX_Layer::Game;
             break;
         case XX_Action::NextLevel: {
             ShowInterstitial();
-            if (options_.stopRoutinesOnChange) StopAllRoutines();
+            StopLevelTimers();
             const auto& list = levels();
             const XX_LevelLoader* loader = levelLoader_.get();
             const int index = loader ? loader->IndexOf(currentLevel_.get()) : -1;
@@ -242,6 +239,7 @@ void GameController::ChangeLayerFromFade() {
                 activeLayer_ = XX_Layer::LevelSelector;
             } else {
                 currentLevel_ = list[n];
+                BeginLevel();
                 InitGame();
                 activeLayer_ = XX_Layer::Game;
             }
@@ -259,28 +257,56 @@ void GameController::OpenLevel(std::shared_ptr<XX_Level> levelInfo) {
     FadeToChangeLayer(XX_Action::OpenLevel);
 }
 
-void GameController::InitGame() {
+void GameController::StopLevelTimers() {
+    if (options_.stopRoutinesOnChange) StopAllRoutines();
+    // Delayed calls belong to the level that asked for them: one left behind would end, score or
+    // build in the screen that follows.
+    CancelInvoke();
+}
+
+void GameController::BeginLevel() {
     levelEnded_ = false;
     score_ = 0;
-    if (options_.playResetClip) {
-        const std::string clip = identity_.prefix + "_WinAnimationReset";
-        if (engine::Animation* anim = boardAnimation_.get(); anim && anim->GetClip(clip)) anim->Play(clip);
-    }
+    playClock_.Reset();
+    tutorialPausedClock_ = false;
+}
+
+void GameController::InitGame() {
+    PlayResetClip();
     SetGameLevelLabel();
-    storedTime_ = 0;
+    HideOpeningDisplays();
+    BuildBoard();
+    if (options_.bannerFirst) {
+        ApplyDailyButtons();
+        MostrarBanner(true);
+        BeginLevelByStartOption();
+        return;
+    }
+    BeginLevelByStartOption();
+    ApplyDailyButtons();
+    MostrarBanner(true);
+}
+
+void GameController::PlayResetClip() {
+    if (!options_.playResetClip) return;
+    const std::string clip = identity_.prefix + "_WinAnimationReset";
+    if (engine::Animation* anim = boardAnimation_.get(); anim && anim->GetClip(clip)) anim->Play(clip);
+}
+
+void GameController::HideOpeningDisplays() {
     // A restart may cut a countdown or a memorise phase short: its displays go with it.
     SetActive(inGameTutotialButton, false);
     SetActive(showTime_, false);
     SetActive(getReadyText_, false);
     SetActive(CountdownTimer_, false);
-    BuildBoard();
+}
+
+void GameController::BeginLevelByStartOption() {
     switch (options_.start) {
         case StartOfPlay::AtOnce: StartPlaying(); break;
         case StartOfPlay::Countdown: Countdown(); break;
         case StartOfPlay::OwnOpening: BeginOwnOpening(); break;
     }
-    ApplyDailyButtons();
-    MostrarBanner(true);
 }
 
 void GameController::SetGameLevelLabel() {
@@ -394,7 +420,7 @@ void GameController::PressTutorialButton() {
     if (fromGame) {
         savedStatus_ = inGameStatus_;
         inGameStatus_ = options_.phases.tutorialOpened;
-        if (options_.tutorialTime != TutorialTime::NotBanked) storedTime_ += Now() - startTime_;
+        if (options_.tutorialTime != TutorialTime::NotBanked) tutorialPausedClock_ = playClock_.Pause(Now());
         MostrarBanner(false);
         if (options_.tutorialTime == TutorialTime::BankedAndTimeScaleZero) {
             engine::Time::setTimeScale(0);
@@ -416,7 +442,9 @@ void GameController::PressCloseTutorialButton() {
     if (duringLevel) {
         activeLayer_ = XX_Layer::Game;
         inGameStatus_ = savedStatus_;
-        startTime_ = Now();
+        // Only the clock the tutorial stopped: one stopped between boards stays stopped.
+        if (tutorialPausedClock_) playClock_.Resume(Now());
+        tutorialPausedClock_ = false;
         // A level that has ended keeps its banner hidden.
         if (!levelEnded_) MostrarBanner(true);
     } else {
@@ -480,7 +508,7 @@ void GameController::HandleBackKey() {
 // --- play ---
 
 void GameController::Countdown() {
-    startTime_ = Now();
+    phaseStart_ = Now();
     inGameStatus_ = options_.phases.countdown;
     SetActive(getReadyText_, true);
     SetActive(CountdownTimer_, true);
@@ -490,7 +518,7 @@ void GameController::Countdown() {
 
 void GameController::UpdateCountdown() {
     const float total = getReadyTime_;
-    const float remaining = total - (Now() - startTime_);
+    const float remaining = total - (Now() - phaseStart_);
     if (total <= 0 || remaining <= 0) {
         PlayTick();
         StartPlaying();
@@ -500,7 +528,7 @@ void GameController::UpdateCountdown() {
 }
 
 void GameController::BeginShowTime(int phase, float seconds) {
-    startTime_ = Now();
+    phaseStart_ = Now();
     showTimeLength_ = seconds;
     inGameStatus_ = phase;
     lastDigit_ = -1;
@@ -510,7 +538,7 @@ void GameController::BeginShowTime(int phase, float seconds) {
 
 void GameController::UpdateShowTime() {
     const float total = showTimeLength_;
-    const float remaining = std::max(0.f, startTime_ + total - Now());
+    const float remaining = std::max(0.f, phaseStart_ + total - Now());
     ShowDigit(showTime_.get(), remaining, total);
 }
 
@@ -533,34 +561,38 @@ void GameController::ShowDigit(GameObject* display, float remaining, float total
 void GameController::StartPlaying() {
     SetActive(getReadyText_, false);
     SetActive(CountdownTimer_, false);
-    startTime_ = Now();
-    storedTime_ = 0;
+    playClock_.Start(Now());
     isGameRunning = true;
     inGameStatus_ = options_.phases.playing;
     SetActive(inGameTutotialButton, true);
     OnPlayStarted();
 }
 
-float GameController::PlayTime() const {
-    if (inGameStatus_ == options_.phases.tutorialOpened) return storedTime_;
-    return storedTime_ + (Now() - startTime_);
-}
+float GameController::PlayTime() const { return playClock_.Elapsed(Now()); }
+
+void GameController::PausePlayClock() { playClock_.Pause(Now()); }
+
+void GameController::ResumePlayClock() { playClock_.Resume(Now()); }
 
 // --- end of a level ---
 
 void GameController::FinishLevel() {
     if (levelEnded_) return;
     levelEnded_ = true;
+    playClock_.Pause(Now());
+    tutorialPausedClock_ = false;
     score_ = std::clamp(ComputeScore(), 0, 100);
     if (options_.showsFinalTime) PrintFinalTimeText(static_cast<int>(FinalTimeSeconds()));
     PrintFinalScore();
     PrintEndText();
     SaveLevelResult();
     UnlockNextLevel();
-    HideBannerForEnd();
+    MostrarBanner(false);
+    if (options_.stopMusicAtEnd && AudioManager::Instance) AudioManager::Instance->StopMusic(true);
     PlayEndSound();
     PlayEndAnimation();
     if (options_.phases.afterEnd >= 0) inGameStatus_ = options_.phases.afterEnd;
+    OnLevelEnded();
 }
 
 void GameController::PrintFinalTimeText(int seconds) {
@@ -595,17 +627,12 @@ void GameController::UnlockNextLevel() {
     next.score_ = views[index + 1].score_;
 }
 
-void GameController::HideBannerForEnd() {
-    levelEnded_ = true;
-    MostrarBanner(false);
-}
-
 void GameController::PlayEndSound() {
     const GameManager* gm = GameManager::Instance;
     const bool win = score_ > options_.winSoundAbove;
     std::shared_ptr<engine::AudioClip> clip = win ? winClip_ : loseClip_;
     if (!clip && gm) clip = win ? gm->EndWinClip_ : gm->EndLoseClip_;
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1);
+    PlayClip(clip, 1);
 }
 
 void GameController::PlayEndAnimation() {

@@ -16,6 +16,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "games/common/LevelLoader.h"
+#include "games/common/PlayClock.h"
 #include "games/common/TemplateOptions.h"
 #include "games/common/TemplateTypes.h"
 
@@ -63,24 +64,16 @@ public:
     // --- scene values (the scaffold sets them; a game's scene may replace any) ---
     engine::Ref<XX_LevelLoader> levelLoader_;
     engine::Ref<engine::GameObject> LevelSelector, Tutorial, Game;
-    XX_Layer activeLayer_ = XX_Layer::LevelSelector;
     engine::Ref<engine::GameObject> levelsContainer_;
     engine::Ref<engine::GameObject> levelButtonPrefab_;
     engine::Ref<engine::ScrollRect> levelScroll_;
     engine::Ref<engine::GameObject> inGameTutotialButton;
-    int savedStatus_ = 0;
-    float storedTime_ = 0;
-    bool isGameRunning = false;
     engine::Ref<engine::GameObject> HomeButton;
     engine::Ref<engine::GameObject> levelName;
     engine::Ref<engine::Label> levelLabel_;
     std::shared_ptr<XX_Level> currentLevel_;
-    int inGameStatus_ = 0;
     engine::Ref<engine::Label> levelCompletedText_, scoreText_;
-    float startTime_ = 0;
-    int score_ = 0;
     engine::Ref<engine::GameObject> FadeInOut;
-    XX_Action action_ = XX_Action::OpenLevel;
     engine::Ref<engine::GameObject> objInicioDaily;
     engine::Ref<engine::GameObject> botRieniciarNormal, botNextNormal, botNextDaily;
     engine::Ref<engine::GameObject> SkipButton;
@@ -98,6 +91,17 @@ public:
     int _customExperienceLevel = 0;
     bool _isOnCustomExperienceMode = false;
 
+    // --- state the template keeps (games change it through the template's calls) ---
+    XX_Layer activeLayer() const { return activeLayer_; }
+    int inGameStatus() const { return inGameStatus_; }
+    int savedStatus() const { return savedStatus_; }
+    bool gameRunning() const { return isGameRunning; }
+    int score() const { return score_; }
+    XX_Action action() const { return action_; }
+    // The level's play time banked so far (the running stretch not included).
+    float storedTime() const { return playClock_.storedTime(); }
+    const PlayClock& playClock() const { return playClock_; }
+
     // --- screens ---
     void Initialize(bool fromFade);
     void PopulateLevels();
@@ -107,14 +111,13 @@ public:
     // Makes the level current, plays the button sound and fades to it. Refused while a change is
     // under way, so a second tap cannot swap the level under the running fade.
     void OpenLevel(std::shared_ptr<XX_Level> levelInfo);
-    virtual void InitGame();
     void SetGameLevelLabel();
 
     // --- buttons and the back key ---
     void PressHomeButton();
     void PressLevelSelectorButton();
-    void PressRestartButton();
-    void PressNextLevelButton();
+    virtual void PressRestartButton();
+    virtual void PressNextLevelButton();
     void PressTutorialButton();
     void PressCloseTutorialButton();
     void ClickDailyPlay();
@@ -122,31 +125,14 @@ public:
     void ClickSkipeGame();
 
     // --- play ---
-    // Starts the get-ready countdown (start option countdown).
-    void Countdown();
-    // The start of play after the countdown or at once: countdown objects hidden, clocks reset,
-    // isGameRunning set, state Playing; then OnPlayStarted.
-    virtual void StartPlaying();
     // Play time in seconds: the banked stretches plus the current one (none while paused).
     float PlayTime() const;
-    // Starts a phase display (memorise) of `seconds` from now in `phase`.
-    void BeginShowTime(int phase, float seconds);
 
     // --- end of a level ---
-    // The reference order: score, final time, score text, end text, save, unlock, banner hidden,
-    // end sound, end animation. A game with another order calls the steps itself.
-    virtual void FinishLevel();
-    void PrintFinalTimeText(int seconds);
-    void PrintFinalScore();
-    void PrintEndText();
-    // Stores the best of the new score and the level's record; the record takes the result.
-    void SaveLevelResult();
-    void UnlockNextLevel();
-    // Hides the banner and marks the level ended: the banner is not asked for again until the
-    // next level starts.
-    void HideBannerForEnd();
-    void PlayEndSound();
-    void PlayEndAnimation();
+    // The one way a level ends, once: the play clock stops, then score (clamped to 0..100),
+    // final time, score text, end text, save, unlock, banner hidden, end sound, end animation,
+    // the state after the end, and last OnLevelEnded. A second call does nothing.
+    void FinishLevel();
     bool levelEnded() const { return levelEnded_; }
 
     // --- helpers for games ---
@@ -173,15 +159,21 @@ protected:
     virtual std::optional<std::string> LevelTableText();
     // The game's own loading after the level list is built (pictures and the like).
     virtual void OnLevelsLoaded() {}
+    // Prepares and starts the current level. The template has reset the level's end flag, its
+    // score and its play clock before; the default runs the steps below in order, and a game with
+    // another order overrides it and calls the steps itself.
+    virtual void InitGame();
     // The board of currentLevel_: counters, pieces, the game's own resets.
     virtual void BuildBoard() {}
     // Start option OwnOpening: the game's first phases (routines on this controller).
     virtual void BeginOwnOpening() {}
     virtual void OnPlayStarted() {}
-    // The score of the level just played, 0..100.
+    // The score of the level just played; FinishLevel clamps it to 0..100.
     virtual int ComputeScore() { return score_; }
     // The seconds the final time shows.
     virtual float FinalTimeSeconds() { return PlayTime(); }
+    // After FinishLevel's last step (the end animation is playing).
+    virtual void OnLevelEnded() {}
     // Per frame on the Game layer, except while the tutorial is open.
     virtual void OnGameFrame() {}
     // After the fade's change has been performed.
@@ -195,9 +187,42 @@ protected:
     // Whether the tutorial button works on the board in this play state.
     virtual bool TutorialAllowedInPhase(int phase) const;
 
+    // --- the steps of InitGame, in the default order ---
+    // The board's "_WinAnimationReset" clip (option playResetClip).
+    void PlayResetClip();
+    // Hides what a cut-short opening left up (memorise and countdown displays, tutorial button).
+    void HideOpeningDisplays();
+    // The level's start by the start option: the own opening, the countdown, or play at once.
+    void BeginLevelByStartOption();
+    // The end buttons of the daily run or of normal play (and OnDailyButtons in the daily run).
+    void ApplyDailyButtons();
+
+    // --- play ---
+    // Starts the get-ready countdown (start option countdown).
+    void Countdown();
+    // The start of play after the countdown or at once: countdown objects hidden, the play clock
+    // started from zero, isGameRunning set, state Playing; then OnPlayStarted.
+    virtual void StartPlaying();
+    // Starts a phase display (memorise) of `seconds` from now in `phase`.
+    void BeginShowTime(int phase, float seconds);
+    // The play clock between stretches of play (a board series): pausing banks the stretch once,
+    // resuming starts the next one; both are idempotent.
+    void PausePlayClock();
+    void ResumePlayClock();
+
     // Identity and options; a game sets them in its constructor.
     GameIdentity identity_;
     TemplateOptions options_;
+
+    // --- state with invariants: the template's calls keep them ---
+    XX_Layer activeLayer_ = XX_Layer::LevelSelector;
+    int savedStatus_ = 0;
+    // Set when a level starts; cleared only on the way back to the selector.
+    bool isGameRunning = false;
+    int inGameStatus_ = 0;
+    // The result of the last level played; written by FinishLevel.
+    int score_ = 0;
+    XX_Action action_ = XX_Action::OpenLevel;
 
     void Awake() override;
     void Start() override;
@@ -206,7 +231,10 @@ protected:
 
 private:
     void AttachLoader();
-    void ApplyDailyButtons();
+    // What every level start resets, whatever the game's InitGame does.
+    void BeginLevel();
+    // A screen change ends the level's timed steps: routines (option) and delayed calls.
+    void StopLevelTimers();
     void UpdateCountdown();
     void UpdateShowTime();
     // Shows the digit of r seconds left and ticks when it changes.
@@ -216,7 +244,20 @@ private:
     void HandleBackKey();
     void SetSelectorInput(bool on);
     void RestoreTimeScale();
+    void PrintFinalTimeText(int seconds);
+    void PrintFinalScore();
+    void PrintEndText();
+    // Stores the best of the new score and the level's record; the record takes the result.
+    void SaveLevelResult();
+    void UnlockNextLevel();
+    void PlayEndSound();
+    void PlayEndAnimation();
 
+    PlayClock playClock_;
+    // Set while the tutorial holds the play clock it paused.
+    bool tutorialPausedClock_ = false;
+    // The start of the running countdown or memorise display.
+    float phaseStart_ = 0;
     bool levelEnded_ = false;
     bool leaving_ = false;
     bool dailyReported_ = false;

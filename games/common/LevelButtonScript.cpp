@@ -60,7 +60,7 @@ void XX_LevelButtonScript::SetButton() {
 
 void XX_LevelButtonScript::PressLevelButton() {
     GameController* c = controller();
-    if (!c || !levelInfo_ || c->activeLayer_ != XX_Layer::LevelSelector) return;
+    if (!c || !levelInfo_ || c->activeLayer() != XX_Layer::LevelSelector) return;
     const GameManager* gm = GameManager::Instance;
     if (!CanOpenLevel(c->options().lock, levelInfo_->status_, gm && gm->unlockAllLevels)) return;
     c->OpenLevel(levelInfo_);

@@ -89,6 +89,11 @@ bool UnlockNextLevel(ProgressStore& store, std::vector<Level>& levels, std::size
         return false;
     }
     if (detail::StatusOf(level) == LevelStatus::Unlocked) return false;
+    if (store.Unreadable(level.code_)) {
+        // Open for this visit; the stored record is kept until a score replaces it.
+        level.status_ = static_cast<decltype(level.status_)>(LevelStatus::Unlocked);
+        return false;
+    }
     const int score = stored ? stored->score : 0;
     store.SaveLevelData(level.code_, LevelStatus::Unlocked, score);
     level.status_ = static_cast<decltype(level.status_)>(LevelStatus::Unlocked);

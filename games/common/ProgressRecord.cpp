@@ -28,7 +28,8 @@ LevelProgress ProgressStore::ParseLevelData(std::string_view code) {
     // Reports a malformed record and clamps a score out of range; absent or malformed reads as new.
     if (auto r = progress::ReadStoredLevel(prefs(), prefix_, code)) return fromRecord(*r);
     const LevelProgress fresh = NewLevelProgress(code);
-    prefs().SetString(Key(code), FormatProgressRecord(fresh));
+    // A record that cannot be read may still be mended by hand; only a new score replaces it.
+    if (!Unreadable(code)) prefs().SetString(Key(code), FormatProgressRecord(fresh));
     return fresh;
 }
 
@@ -36,6 +37,10 @@ std::optional<LevelProgress> ProgressStore::Peek(std::string_view code) const {
     const std::string key = Key(code);
     if (!prefs().HasKey(key)) return std::nullopt;
     return ParseProgressRecord(prefs().GetString(key, std::string(kNewRecord)));
+}
+
+bool ProgressStore::Unreadable(std::string_view code) const {
+    return progress::IsUnreadableLevel(prefs(), prefix_, code);
 }
 
 void ProgressStore::SaveLevelData(std::string_view code, LevelStatus status, int score) {

@@ -48,11 +48,13 @@ public:
     std::string Key(std::string_view code) const { return prefix_ + std::string(code); }
 
     // Reads a level's record. A record never stored reads as new (Unlocked 0 for code "1", else
-    // Locked 0) and that value is written back at once; a malformed one is reported, then read
-    // and written back the same way. The caller saves the store (LoadLevels does, once).
+    // Locked 0) and that value is written back at once; a malformed one is reported and read the
+    // same way but left as stored. The caller saves the store (LoadLevels does, once).
     LevelProgress ParseLevelData(std::string_view code);
     // The stored progress without writing anything; null when absent or malformed.
     std::optional<LevelProgress> Peek(std::string_view code) const;
+    // A record is stored for the level that cannot be read; it is never overwritten but by a score.
+    bool Unreadable(std::string_view code) const;
     // Writes the record (score clamped to 0..100) and saves the store.
     void SaveLevelData(std::string_view code, LevelStatus status, int score);
     bool Save();

@@ -48,6 +48,8 @@ struct PhaseValues {
 
 struct TemplateOptions {
     StartOfPlay start = StartOfPlay::OwnOpening;
+    // The daily buttons and the banner come before the start of play instead of after it.
+    bool bannerFirst = false;
     InterstitialCall interstitial = InterstitialCall::ShowInterstitial;
     bool backKeyInDailyRun = false;  // false: the back key is ignored during the daily run
     EndTextFamily endTexts = EndTextFamily::P;
@@ -72,6 +74,7 @@ struct TemplateOptions {
     bool hasLoseAnimation = false;
     int loseAnimationAtOrBelow = 50;
     bool playResetClip = true;  // InitGame plays the board's "_WinAnimationReset" clip
+    bool stopMusicAtEnd = false;  // the music fades out as the level ends, before the end sound
     float getReadyTime = 3;
 
     PhaseValues phases;

@@ -73,5 +73,25 @@ TEST_F(FirstLaunchWalk, NoticeGuidedPairsLevelStandInsAndTheLastScreens) {
     EXPECT_FALSE(Active(kGuided));
 }
 
+// The back key belongs to the topmost window: under the notice and the guided screens it opens no
+// exit prompt (none waiting hidden to appear when they close); with both gone the menu asks again.
+TEST_F(FirstLaunchWalk, BackKeyUnderTheNoticeAndTheGuidedScreensOpensNoHiddenExitPrompt) {
+    StartApp("ES");
+    ASSERT_TRUE(Active("Canvas/GDPR/Window"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(Active("Canvas/GDPR/Window"));
+    ASSERT_TRUE(Tap("Canvas/GDPR/Window/Accept"));
+    Settle(0.8f);
+    ASSERT_TRUE(Active(std::string(kGuided) + "/Welcome"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(Active(std::string(kGuided) + "/Welcome"));
+    ASSERT_TRUE(Tap(std::string(kGuided) + "/Skip/Button"));
+    Settle(3);
+    ASSERT_EQ(harness->Find(kGuided), nullptr);
+    EXPECT_FALSE(Active("Canvas/ExitPrompt"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(Active("Canvas/ExitPrompt"));
+}
+
 }  // namespace
 }  // namespace mentis::test

@@ -171,6 +171,26 @@ TEST_F(AudioManagerTest, SoundOffSilencesEverySourceManualOnesIncluded) {
     EXPECT_EQ(engine::Prefs::Global().GetInt("SoundAndMusic", -1), 1);
 }
 
+// Sound off and on again gives every source the volume it was started at, not full volume.
+TEST_F(AudioManagerTest, SoundOnAgainRestoresEachSourcesOwnVolume) {
+    auto longSound = Tone("engine", 20);
+    AudioSource* manual = am->PlayManualSound(longSound, nullptr, 0.5f);
+    AudioSource* shot = am->PlaySound(longSound, 0.25f);
+    for (bool toggle : {true, false}) {
+        SCOPED_TRACE(toggle ? "ToggleVolume" : "SetVolume");
+        toggle ? am->ToggleVolume() : am->SetVolume(false);
+        EXPECT_EQ(manual->volume(), 0.f);
+        toggle ? am->ToggleVolume() : am->SetVolume(true);
+        EXPECT_FLOAT_EQ(manual->volume(), 0.5f);
+        EXPECT_FLOAT_EQ(shot->volume(), 0.25f);
+    }
+    // Restarted at another volume, it comes back at that one.
+    am->PlayManualSound(longSound, manual, 0.8f);
+    am->SetVolume(false);
+    am->SetVolume(true);
+    EXPECT_FLOAT_EQ(manual->volume(), 0.8f);
+}
+
 TEST_F(AudioManagerTest, SwitchDuringAndBeforeAMusicChange) {
     am->PlayMusic(musicA, 1);
     harness_->Frame();

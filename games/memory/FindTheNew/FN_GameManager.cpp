@@ -14,6 +14,7 @@
 #include "engine/runtime/Assets.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Label.h"
+#include "games/common/GameHelpers.h"
 #include "games/memory/FindTheNew/FN_Card.h"
 #include "games/memory/FindTheNew/FindTheNewGame.h"
 
@@ -23,15 +24,7 @@ namespace Log = engine::Log;
 
 namespace {
 
-void SetActive(const engine::Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-
 bool LayoutKnows(int count) { return FN_CellResizer::Layout(count).has_value(); }
-
-void PlayClip(const std::shared_ptr<engine::AudioClip>& clip) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(clip, 1);
-}
 
 }  // namespace
 
@@ -144,7 +137,7 @@ void FN_GameManager::BeginOwnOpening() {
 
 engine::Routine FN_GameManager::StartingCR() {
     co_await engine::wait(kMemoriseDelay);
-    if (activeLayer_ != FN_Layer::Game) co_return;
+    if (activeLayer() != FN_Layer::Game) co_return;
     const FN_Level* l = level();
     StartRoutine(Countdown(l ? static_cast<float>(l->showTime_) : 0.f));
 }
@@ -154,7 +147,7 @@ engine::Routine FN_GameManager::Countdown(float seconds) {
     BeginShowTime(static_cast<int>(FN_InGameStatus::ShowTime), seconds);
     co_await engine::wait(seconds);
     PlayTick();
-    if (activeLayer_ != FN_Layer::Game) co_return;
+    if (activeLayer() != FN_Layer::Game) co_return;
     SetActive(showTime_, false);
     SetPhase(FN_InGameStatus::Playing);
     awaitingPlayGrid_ = true;
@@ -176,7 +169,7 @@ bool FN_GameManager::TutorialAllowedInPhase(int phase) const {
 void FN_GameManager::ChangeToGame() {
     // Only the overlay this board started: a stale event (a board left or restarted while it
     // ran) must not swap a grid in.
-    if (!awaitingPlayGrid_ || activeLayer_ != FN_Layer::Game) return;
+    if (!awaitingPlayGrid_ || activeLayer() != FN_Layer::Game) return;
     awaitingPlayGrid_ = false;
     if (engine::Label* text = instructionsText.get()) text->setText(GetText("FN_tapnew"));
     canPressCard_ = true;
@@ -289,23 +282,10 @@ void FN_GameManager::PressCard(int cardIndex) {
     if (!ended) return;
     // Closed first: no later tap changes the board, the score or the stored result.
     canPressCard_ = false;
-    ComputeFinalScore();
+    FinishLevel();
 }
 
-void FN_GameManager::ComputeFinalScore() {
-    score_ = cardsToSolve_ > 0 ? solvedCards_ * 100 / cardsToSolve_ : 0;
-    PrintFinalScore();
-    PrintEndText();
-    SaveLevelResult();
-    UnlockNextLevel();
-    EndAnimation();
-}
-
-void FN_GameManager::EndAnimation() {
-    HideBannerForEnd();
-    PlayClip(score_ > options_.winSoundAbove ? finishOKClip_ : finishWrongClip_);
-    PlayEndAnimation();
-}
+int FN_GameManager::ComputeScore() { return cardsToSolve_ > 0 ? solvedCards_ * 100 / cardsToSolve_ : 0; }
 
 // --- board clips ---
 

@@ -66,7 +66,6 @@ public:
     FN_GameManager();
 
     std::shared_ptr<engine::AudioClip> correctClip_, failClip_;
-    std::shared_ptr<engine::AudioClip> finishOKClip_, finishWrongClip_;
     engine::Ref<engine::GameObject> cardPrefab_;
     engine::Ref<engine::GameObject> cardContainer_;  // carries the grid layout
     std::vector<std::shared_ptr<engine::Sprite>> cardSprites_;
@@ -86,8 +85,6 @@ public:
     void PopulatePanel();
     // The overlay's GoToGame: the play grid replaces the memorised pictures.
     void ChangeToGame();
-    void ComputeFinalScore();
-    void EndAnimation();
     void ResetAnimationPanelTopPadding();
     void SetWinAnimationPanelScaleCurve();
 
@@ -103,6 +100,8 @@ protected:
     void BuildBoard() override;
     void BeginOwnOpening() override;
     void OnGameFrame() override;
+    // The share of new pictures found; 0 for a level without new pictures.
+    int ComputeScore() override;
     // Only once the play grid is up: the overlay's change would otherwise overwrite the pause.
     bool TutorialAllowedInPhase(int phase) const override;
 

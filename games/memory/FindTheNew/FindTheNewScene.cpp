@@ -243,8 +243,8 @@ TemplateSceneParts BuildFindTheNewScene(FN_GameManager& c, const TemplateSceneOp
     TemplateSceneParts parts = BuildTemplateScene(c, options);
     c.correctClip_ = engine::LoadClip("Audio/ok");
     c.failClip_ = engine::LoadClip("Audio/fail");
-    c.finishOKClip_ = engine::LoadClip("Audio/win");
-    c.finishWrongClip_ = engine::LoadClip("Audio/lose");
+    c.winClip_ = engine::LoadClip("Audio/win");
+    c.loseClip_ = engine::LoadClip("Audio/lose");
 
     BuildBoard(c, parts.board);
     ExtendEndClips(c);

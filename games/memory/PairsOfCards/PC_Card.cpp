@@ -15,7 +15,7 @@ void PC_Card::Awake() {
 void PC_Card::PressCard() {
     if (status_ != PC_CardStatus::Hidden) return;
     PC_GameManager* gm = PC_GameManager::Get();
-    if (!gm || !gm->canPressCard_ || gm->activeLayer_ != PC_Layer::Game || !gm->OwnsCard(*this)) return;
+    if (!gm || !gm->canPressCard_ || gm->activeLayer() != PC_Layer::Game || !gm->OwnsCard(*this)) return;
     gm->PlayCardSwipe();
     ShowCard();
     if (++gm->turnedCards_ >= 2) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Label.h"
 #include "engine/world/Camera.h"
 #include "games/common/EndOfLevel.h"
+#include "games/common/GameHelpers.h"
 #include "games/memory/PairsOfCards/PC_Card.h"
 #include "games/memory/PairsOfCards/PairsOfCardsGame.h"
 #include "services/ads/AdsManager.h"
@@ -32,16 +33,6 @@ constexpr const char* kPanelPath = "CanvasGamePanel/Panel";
 constexpr const char* kContentPath = "CanvasGamePanel/Panel/Content";
 // The grid spacing the end animation closes the board to, in board units.
 constexpr float kEndSpacing = 5;
-
-void SetActive(const engine::Ref<GameObject>& o, bool on) {
-    if (GameObject* g = o.get()) g->SetActive(on);
-}
-
-void SetLabelActive(const engine::Ref<engine::Label>& label, bool on) {
-    if (engine::Label* l = label.get()) l->gameObject()->SetActive(on);
-}
-
-float Now() { return engine::Time::time(); }
 
 // The aspect of the main camera, or of the screen where the scene has none.
 float BoardAspectFactor() {
@@ -230,16 +221,14 @@ void PC_GameManager::InitGame() {
 
 void PC_GameManager::BuildBoard() {
     if (engine::Label* t = timeText_.get()) t->setText("00:00");
-    SetLabelActive(timeText_, false);
+    SetActive(timeText_, false);
     SetActive(showTime_, false);
     errors_ = 0;
     turnedCards_ = 0;
     canPressCard_ = false;
     inGameStatus_ = Starting;
-    storedTime_ = 0;
     elapsedTime_ = 0;
     betweenBoards_ = false;
-    bankedAtBoardEnd_ = 0;
     rondaAct = 1;
     PopulatePanel();
     SetWinAnimationPanelScaleCurve();
@@ -250,10 +239,9 @@ void PC_GameManager::BuildBoard() {
 void PC_GameManager::BeginOwnOpening() { StartRoutine(ShowAllCards()); }
 
 engine::Routine PC_GameManager::ShowAllCards() {
-    startTime_ = Now();
     co_await engine::wait(kShowDelay);
     if (activeLayer_ != XX_Layer::Game) co_return;
-    SetLabelActive(timeText_, false);
+    SetActive(timeText_, false);
     for (auto& ref : cardsInGame_)
         if (PC_Card* card = ref.get()) card->ShowCard();
     PlayCardSwipe();
@@ -268,12 +256,12 @@ engine::Routine PC_GameManager::HideAllCards() {
     co_await engine::wait(lvl ? static_cast<float>(lvl->showTime_) : 0.f);
     if (activeLayer_ != XX_Layer::Game) co_return;
     SetActive(showTime_, false);
-    SetLabelActive(timeText_, true);
+    SetActive(timeText_, true);
     for (auto& ref : cardsInGame_)
         if (PC_Card* card = ref.get()) card->HideCard();
     PlayCardSwipe();
     canPressCard_ = true;
-    startTime_ = Now();
+    ResumePlayClock();
     inGameStatus_ = Playing;
     betweenBoards_ = false;
     SetActive(inGameTutotialButton, true);
@@ -283,13 +271,13 @@ void PC_GameManager::OnGameFrame() {
     if (inGameStatus_ == Playing) {
         if (!betweenBoards_) PrintElapsedTime();
     } else if (inGameStatus_ == Starting) {
-        SetLabelActive(timeText_, false);
+        SetActive(timeText_, false);
         SetActive(showTime_, false);
     }
 }
 
 void PC_GameManager::PrintElapsedTime() {
-    elapsedTime_ = static_cast<int>(Now() - startTime_ + storedTime_);
+    elapsedTime_ = static_cast<int>(PlayTime());
     if (engine::Label* t = timeText_.get()) t->setText(RunningTimeText(elapsedTime_));
 }
 
@@ -333,13 +321,11 @@ void PC_GameManager::CheckTurnedCards() {
 
     // The board is complete. Its time is banked once; the clock stands until the next board plays.
     inGameStatus_ = Playing;
-    SetLabelActive(timeText_, false);
-    storedTime_ += Now() - startTime_;
-    bankedAtBoardEnd_ = storedTime_;
+    SetActive(timeText_, false);
+    PausePlayClock();
     betweenBoards_ = true;
     if (rondaAct >= numRondas) {
-        ComputeFinalScore();
-        EndAnimation();
+        FinishLevel();
         return;
     }
     ++rondaAct;
@@ -369,7 +355,7 @@ engine::Routine PC_GameManager::SiguienteRonda() {
     ResetAnimationPanelTopPadding();
     if (engine::Animation* anim = boardAnimation_.get()) anim->Play(identity_.prefix + "_WinAnimationReset");
     if (engine::Label* t = timeText_.get()) t->setText("00:00");
-    SetLabelActive(timeText_, false);
+    SetActive(timeText_, false);
     SetActive(showTime_, false);
     turnedCards_ = 0;
     PopulatePanel();
@@ -378,33 +364,12 @@ engine::Routine PC_GameManager::SiguienteRonda() {
     StartRoutine(ShowAllCards());
 }
 
-void PC_GameManager::OnTutorialOpened(bool duringLevel) {
-    // Between boards the clock stands: the board's time is banked already and the template's
-    // pause must not bank it a second time.
-    if (duringLevel && betweenBoards_) storedTime_ = bankedAtBoardEnd_;
-}
-
 // --- end of the level ---
 
 int PC_GameManager::ComputeScore() {
     const PC_Level* lvl = level();
     if (!lvl) return 0;
-    return PC_FinalScore(errors_, storedTime_, lvl->cardAmount_, lvl->minTime_, numRondas);
-}
-
-void PC_GameManager::ComputeFinalScore() {
-    score_ = ComputeScore();
-    PrintFinalScore();
-    PrintEndText();
-    SaveLevelResult();
-    UnlockNextLevel();
-}
-
-void PC_GameManager::EndAnimation() {
-    HideBannerForEnd();
-    if (AudioManager::Instance) AudioManager::Instance->StopMusic(true);
-    PlayClip(score_ > options_.winSoundAbove ? OKClip_ : FailClip_, 1);
-    PlayEndAnimation();
+    return PC_FinalScore(errors_, storedTime(), lvl->cardAmount_, lvl->minTime_, numRondas);
 }
 
 // --- guided test ---
@@ -420,9 +385,5 @@ void PC_GameManager::OnGuidedTestSetup() {
 // --- sounds ---
 
 void PC_GameManager::PlayCardSwipe() { PlayClip(cardSwipeClip_, cardSwipeClipVolume_); }
-
-void PC_GameManager::PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float volume) {
-    if (clip && AudioManager::Instance) AudioManager::Instance->PlaySound(clip, volume);
-}
 
 }  // namespace mentis::games

@@ -51,7 +51,6 @@ public:
     std::shared_ptr<engine::AudioClip> cardSwipeClip_;
     float cardSwipeClipVolume_ = 0.2f;
     std::shared_ptr<engine::AudioClip> pairCorrectClip_;
-    std::shared_ptr<engine::AudioClip> OKClip_, FailClip_;
     float timeToReverseCards_ = 0.5f;
     engine::Ref<engine::GameObject> cardPrefab_;
     // The panel that holds the grid ("CanvasGamePanel" of the Game screen); its bottom edge sits
@@ -81,12 +80,9 @@ public:
     void ClearCardsPanel();
     void UpdateGamePanelSize();
     void CheckTurnedCards();
-    void ComputeFinalScore();
-    void EndAnimation();
     void PrintElapsedTime();
     void ResetAnimationPanelTopPadding();
     void SetWinAnimationPanelScaleCurve();
-    void InitGame() override;
 
     // The turn sound of the cards.
     void PlayCardSwipe();
@@ -99,12 +95,12 @@ public:
 protected:
     std::shared_ptr<XX_Level> ParseLevel(LevelRowReader& row) override;
     void OnLevelsLoaded() override { FillSpriteLists(); }
+    void InitGame() override;
     void BuildBoard() override;
     void BeginOwnOpening() override;
     int ComputeScore() override;
     void OnGameFrame() override;
     void OnGuidedTestSetup() override;
-    void OnTutorialOpened(bool duringLevel) override;
 
 private:
     // Step routines.
@@ -114,12 +110,9 @@ private:
     engine::Routine SiguienteRonda();
 
     void ComputeBoardLayout();
-    void PlayClip(const std::shared_ptr<engine::AudioClip>& clip, float volume);
 
     PC_BoardLayout layout_;
     bool betweenBoards_ = false;
-    // The level's play time when its last board was completed.
-    float bankedAtBoardEnd_ = 0;
 };
 
 }  // namespace mentis::games

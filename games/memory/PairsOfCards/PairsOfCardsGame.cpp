@@ -16,6 +16,7 @@ TemplateOptions PairsOfCardsOptions() {
     options.guidedTest = true;
     options.skipButton = false;
     options.setFadesCameras = true;
+    options.stopMusicAtEnd = true;
     options.phases = {.playing = PC_InGameStatus::Playing,
                       .tutorialOpened = PC_InGameStatus::TutorialOpened,
                       .showTime = PC_InGameStatus::ShowTime};

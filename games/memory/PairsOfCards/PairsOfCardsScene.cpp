@@ -263,8 +263,8 @@ void BuildPairsOfCardsScene() {
     auto* ctl = GameObject::Create("PC_GameManager")->AddComponent<PC_GameManager>();
     ctl->cardSwipeClip_ = engine::AudioClip::Load("Audio/fade_whoosh");
     ctl->pairCorrectClip_ = engine::AudioClip::Load("Audio/ok");
-    ctl->OKClip_ = engine::AudioClip::Load("Audio/win");
-    ctl->FailClip_ = engine::AudioClip::Load("Audio/lose");
+    ctl->winClip_ = engine::AudioClip::Load("Audio/win");
+    ctl->loseClip_ = engine::AudioClip::Load("Audio/lose");
 
     TemplateSceneParts parts = BuildTemplateScene(*ctl);
     BuildHeader(*ctl, parts.game);

@@ -1,5 +1,8 @@
-// The result screen's mean, the difficulty it moves and the keys it writes.
+// The run's mean, the difficulty it moves and the keys its end writes.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "core/daily/DailyResult.h"
 #include "engine/platform/Prefs.h"
@@ -41,37 +44,41 @@ TEST(DailyResult, DifficultyTableAndClamp) {
     for (const Case& c : clamps) EXPECT_EQ(UpdatedDifficulty(c.current, c.mean), c.expected) << c.current << "/" << c.mean;
 }
 
-TEST(DailyResult, ScoresARunOnceAndOnlyAfterItEnded) {
-    engine::Prefs prefs("");
+TEST(DailyResult, TheRunIsStoredOnceAtItsEndAndShownOnce) {
+    const auto file = std::filesystem::temp_directory_path() / ("mentis-daily-" + std::to_string(::getpid()) + ".json");
+    std::filesystem::remove(file);
+    engine::Prefs prefs(file);
     RunProgress progress;
     std::vector<int> results = {0, 0, 0, 0, 0};
 
-    // A visit with no run that just ended (a later visit, a restart) leaves everything as it is.
-    EXPECT_EQ(ScoreRun(progress, results, prefs), std::nullopt);
-    EXPECT_FALSE(prefs.HasKey("dificultad_daily"));
+    // A visit with no run that just ended (a later visit, a restart) gets nothing.
+    EXPECT_EQ(TakeUnshownScore(progress), std::nullopt);
 
-    EndRun(progress, prefs, {2025, 3, 7});
-    auto score = ScoreRun(progress, results, prefs);
-    ASSERT_TRUE(score);
-    EXPECT_EQ(score->mean, 0);
-    EXPECT_EQ(score->difficulty, 5);
-    EXPECT_EQ(prefs.GetInt("dificultad_daily"), 5);
-    EXPECT_EQ(prefs.GetString("Primer_daily"), "2025-3-7");
-    EXPECT_EQ(prefs.GetInt("daily_2025_3_7"), 1);
-    EXPECT_EQ(prefs.GetInt("media_2025_3_7", -1), 0);
-    EXPECT_TRUE(prefs.HasKey("juegos_2025_3_7"));
-    EXPECT_EQ(prefs.GetString("juegos_2025_3_7", "x"), "");
+    EndRun(progress, results, prefs, {2025, 3, 7});
+    // Everything is on disk the moment the run ends, before any result screen.
+    const engine::Prefs disk(file);
+    EXPECT_EQ(disk.GetInt("dificultad_daily"), 5);
+    EXPECT_EQ(disk.GetString("Primer_daily"), "2025-3-7");
+    EXPECT_EQ(disk.GetInt("daily_2025_3_7"), 1);
+    EXPECT_EQ(disk.GetInt("media_2025_3_7", -1), 0);
+    EXPECT_TRUE(disk.HasKey("juegos_2025_3_7"));
+    EXPECT_EQ(disk.GetString("juegos_2025_3_7", "x"), "");
 
-    // The screen shown again: the difficulty stays.
-    EXPECT_EQ(ScoreRun(progress, results, prefs), std::nullopt);
-    EXPECT_EQ(prefs.GetInt("dificultad_daily"), 5);
+    EXPECT_EQ(TakeUnshownScore(progress), (RunScore{0, 5}));
+    // The screen shown again, or a second end: the difficulty moved once.
+    EXPECT_EQ(TakeUnshownScore(progress), std::nullopt);
+    EndRun(progress, results, prefs, {2025, 3, 7});
+    EXPECT_EQ(engine::Prefs(file).GetInt("dificultad_daily"), 5);
 
-    // A run that ended with an unplayed slot is not scored.
+    // A run that ended with an unplayed slot marks the day but scores nothing.
     progress.Restart();
-    EndRun(progress, prefs, {2025, 3, 8});
     results = {80, 80, -1, -1, -1};
-    EXPECT_EQ(ScoreRun(progress, results, prefs), std::nullopt);
+    EndRun(progress, results, prefs, {2025, 3, 8});
+    EXPECT_EQ(TakeUnshownScore(progress), std::nullopt);
+    EXPECT_EQ(engine::Prefs(file).GetInt("daily_2025_3_8"), 1);
     EXPECT_FALSE(prefs.HasKey("media_2025_3_8"));
+    EXPECT_EQ(prefs.GetInt("dificultad_daily"), 5);
+    std::filesystem::remove(file);
 }
 
 }  // namespace

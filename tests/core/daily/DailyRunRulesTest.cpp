@@ -78,7 +78,7 @@ TEST_F(DailyRun, EachGameReportsOnceAndTheRunEndsAfterTheFifth) {
             EXPECT_EQ(plan.kind, Kind::EndRun);
         }
     }
-    EndRun(progress, prefs, {2025, 3, 7});
+    EndRun(progress, results, prefs, {2025, 3, 7});
     EXPECT_EQ(prefs.GetInt("daily_2025_3_7"), 1);
     // A further step after the end marks nothing and sends nothing.
     EXPECT_EQ(PlanStep(index, games, progress).kind, Kind::Nothing);
@@ -122,11 +122,11 @@ TEST_F(DailyRun, RunEndingAtMidnightMarksOneDay) {
     FakeClockGuard clock(engine::Clock::fromLocal(2025, 3, 7, 23, 59, 59));
     results = {90, 90, 90, 90, 89};
     index = 5;
-    EndRun(progress, prefs, LocalToday());
+    EndRun(progress, results, prefs, LocalToday());
     engine::Clock::advanceFake(2);  // the result screen starts after the fade, on the 8th
-    EndRun(progress, prefs, LocalToday());
+    EndRun(progress, results, prefs, LocalToday());
 
-    auto score = ScoreRun(progress, results, prefs);
+    auto score = TakeUnshownScore(progress);
     ASSERT_TRUE(score);
     EXPECT_EQ(prefs.GetInt("daily_2025_3_7"), 1);
     EXPECT_EQ(prefs.GetInt("media_2025_3_7", -1), 90);

@@ -8,6 +8,7 @@
 #include "core/daily/DailyScreens.h"
 #include "core/menu/NotAvailableScene.h"
 #include "core/SetText.h"
+#include "engine/runtime/Assets.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "tests/core/HubTestSupport.h"
@@ -110,6 +111,13 @@ TEST_F(DailyScene, ARunPlaysFiveGamesMarksTheDayAndScoresItOnce) {
     EXPECT_TRUE(harness->Active("Canvas/Resultado"));
     EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Media"), "90 / 100");
     EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Juego4/Puntos"), "50");
+    // Each row shows its own game's icon.
+    for (int k = 0; k < 5; ++k) {
+        const std::string row = "Canvas/Resultado/Panel/Juego" + std::to_string(k);
+        const auto icon = harness->Find(row + "/Icono")->GetComponent<engine::Image>()->sprite();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon, engine::LoadSprite("Sprites/Menu/Games/" + gm->juegosDailyChallengue[k])) << row;
+    }
     EXPECT_TRUE(harness->Active("Canvas/BtnCantPlay"));
     EXPECT_FALSE(harness->Active("Canvas/BtnPlay"));
     EXPECT_EQ(harness->LabelText("Canvas/Timer"),
@@ -205,6 +213,26 @@ TEST_F(DailyScene, DoneScreenCountsDownAndReloadsOnceAtMidnight) {
     EXPECT_TRUE(harness->Active("Canvas/BtnPlay"));
     EXPECT_FALSE(harness->Active("Canvas/BtnCantPlay"));
     EXPECT_FALSE(harness->Active("Canvas/Timer"));
+}
+
+TEST_F(DailyScene, ResultOfARunEndingBeforeMidnightStaysThroughIt) {
+    GameManager* gm = OpenDaily(2025, 6, 10, 23, 59, 40);
+    harness->TapObject("Canvas/BtnPlay");
+    AfterFade();
+    PlayRun(gm, {60, 60, 60, 60});
+    Clock::setFake(Clock::fromLocal(2025, 6, 10, 23, 59, 57));
+    daily::ReportGameResult(*gm, 4, 60);
+    // The day is on disk before the fade to the result screen has ended.
+    EXPECT_EQ(OnDisk().GetInt("daily_2025_6_10"), 1);
+    EXPECT_EQ(OnDisk().GetInt("media_2025_6_10", -1), 60);
+    AfterFade();
+    ASSERT_TRUE(harness->Active("Canvas/Resultado"));
+    loads.clear();
+    harness->Seconds(6.f);
+    EXPECT_TRUE(loads.empty());
+    EXPECT_TRUE(harness->Active("Canvas/Resultado"));
+    EXPECT_EQ(harness->LabelText("Canvas/Resultado/Panel/Media"), "60 / 100");
+    EXPECT_TRUE(harness->Active("Canvas/BtnPlay"));
 }
 
 TEST_F(DailyScene, HomeLeavesDailyModeWithoutAFade) {

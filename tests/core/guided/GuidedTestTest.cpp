@@ -8,6 +8,7 @@
 #include "core/guided/CustomExperienceStatic.h"
 #include "core/guided/GuidedTestScene.h"
 #include "core/menu/NotAvailableScene.h"
+#include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -240,6 +241,50 @@ TEST_F(GuidedTest, OneContinueTapMovesOneScreen) {
     harness->Seconds(1);
     EXPECT_EQ(stored(), "Game1");
     EXPECT_EQ(shownScreens(), (std::vector<std::string>{"Background", "Game1", "Skip"}));
+}
+
+// A screen change or a close that is cut half-way (its fade killed, the test switched off and on)
+// never leaves a shown screen that takes no input.
+TEST_F(GuidedTest, ACutFadeOrCloseNeverLeavesADeadScreen) {
+    StoredState("Welcome");
+    LaunchMenu("US");
+    harness->Seconds(0.8f);
+    ASSERT_TRUE(harness->TapObject(std::string(kRoot) + "/Welcome/Button"));
+    harness->Seconds(0.3f);
+    auto* game1 = harness->Find(std::string(kRoot) + "/Game1")->GetComponent<engine::CanvasGroup>();
+    auto* welcome = harness->Find(std::string(kRoot) + "/Welcome")->GetComponent<engine::CanvasGroup>();
+    engine::Tween::Kill(game1);
+    engine::Tween::Kill(welcome);
+    harness->Frame();
+    EXPECT_TRUE(game1->interactable());
+    EXPECT_FLOAT_EQ(game1->alpha(), 1);
+    EXPECT_FALSE(manager()->changingScreen());
+
+    // Skip, then the test switched off and on mid-close: the close still finishes.
+    ASSERT_TRUE(harness->TapObject(std::string(kRoot) + "/Skip/Button"));
+    harness->Seconds(0.5f);
+    GameObject* root = harness->Find(kRoot);
+    root->SetActive(false);
+    harness->Frame();
+    root->SetActive(true);
+    harness->Seconds(3);
+    EXPECT_EQ(harness->Find(kRoot), nullptr);
+    EXPECT_EQ(stored(), "Finished");
+
+    // Switched off and on while it waits for the notice: accepting it still shows the welcome.
+    Quit();
+    Stored([](engine::Prefs& p) { p.DeleteAll(); });
+    LaunchMenu("ES");
+    ASSERT_TRUE(noticeOpen());
+    root = harness->Find(kRoot);
+    root->SetActive(false);
+    harness->Frame();
+    root->SetActive(true);
+    ASSERT_TRUE(harness->TapObject("Canvas/GDPR/Window/Accept"));
+    harness->Seconds(0.8f);
+    EXPECT_TRUE(shown("Welcome"));
+    EXPECT_FLOAT_EQ(alpha("Welcome"), 1);
+    EXPECT_TRUE(harness->Find(std::string(kRoot) + "/Welcome")->GetComponent<engine::CanvasGroup>()->interactable());
 }
 
 TEST_F(GuidedTest, SkipReportsTheLastGamePlayedAndEndsTheTest) {

@@ -63,7 +63,7 @@ TEST_F(MainMenu, CardsShowTheStepTheStoredScoresReach) {
         for (const GameEntry* g : catalog::GamesOf(GameCategory::Visuospatial)) StoreAll(p, g->LevelPrefix(), 100);
         p.SetString("FG_level_30", "1#99");
         p.SetString("PR_level_30", "1#99");
-        // Coordination: a damaged first record reads as a game never opened.
+        // Coordination: a damaged first record counts 0; the levels after it still count.
         p.SetString("CF_level_1", "1-80");
         p.SetString("CF_level_2", "1#80");
     });
@@ -81,7 +81,7 @@ TEST_F(MainMenu, CardsShowTheStepTheStoredScoresReach) {
         {"reasoning", "nivel_1", "Beginner", "100/5940", true, 100 / (18000.f * 0.33f)},
         {"attention", "nivel_1", "Beginner", "0/6930", false, 0},
         {"visuospatial", "nivel_3", "Advanced", "17998/18000", true, (17998 - 18000.f * 0.66f) / (17999 - 18000.f * 0.66f)},
-        {"coordination", "nivel_1", "Beginner", "0/5940", false, 0},
+        {"coordination", "nivel_1", "Beginner", "80/5940", true, 80 / (18000.f * 0.33f)},
     };
     for (const Expect& c : cards) {
         SCOPED_TRACE(c.art);
@@ -299,6 +299,24 @@ TEST_F(MainMenu, BackKeyClosesTheSettingsFirstThenAsksBeforeQuitting) {
     harness->TapKey(engine::KeyCode::Escape);
     ASSERT_TRUE(harness->TapObject("Canvas/ExitPrompt/Panel/Yes"));
     EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// The rate window over the menu is the topmost window: the back key closes it and nothing else.
+TEST_F(MainMenu, BackKeyClosesTheRateWindowWithoutAskingToQuit) {
+    Stored([](engine::Prefs& p) {
+        p.SetInt("Launched", 1);
+        p.SetInt("Sessions", 1);
+    });
+    Open("MainMenu");
+    harness->Seconds(1.2f);
+    ASSERT_TRUE(harness->Active("GameManager/RateWindow"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_FALSE(harness->Active("GameManager/RateWindow"));
+    EXPECT_FALSE(harness->Active("Canvas/ExitPrompt"));
+    harness->Frame();
+    EXPECT_FALSE(harness->Active("Canvas/ExitPrompt"));
+    harness->TapKey(engine::KeyCode::Escape);
+    EXPECT_TRUE(harness->Active("Canvas/ExitPrompt"));
 }
 
 // The back key that closes the panel is used up, whichever of the two controllers reads it first.

@@ -108,7 +108,7 @@ TEST_F(Logged, ScoreSumStopsAtTheFirstLevelNeverPlayed) {
         {"nothing stored", {}, 30, 0},
         {"all counted", {"1#100", "1#50", "0#0"}, 30, 150},
         {"level 3 missing hides the later ones", {"1#40", "1#60", nullptr, "1#100", "1#100"}, 30, 100},
-        {"a damaged record is a gap too", {"1#40", "oops", "1#100"}, 30, 40},
+        {"a damaged record counts 0 and the sum goes on", {"1#40", "oops", "1#100", "NEW", "1#9"}, 30, 140},
         {"only up to the card's level count", {"1#10", "1#20", "1#30"}, 2, 30},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,9 @@
 #include "engine/audio/Music.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Resources.h"
+#include "engine/runtime/Runtime.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -121,6 +123,32 @@ TEST_F(AudioTest, PauseHoldsTheChannelUntilUnpaused) {
     src->UnPause();
     EXPECT_TRUE(src->isPlaying());
     EXPECT_TRUE(RunUntil([&] { return !src->isPlaying(); }, 1.0));
+}
+
+// Minimised or in the background nothing sounds; on return exactly what was sounding resumes.
+TEST_F(AudioTest, AppInTheBackgroundHoldsEverySoundAndMusicUntilItReturns) {
+    Runtime runtime(engine, {});
+    auto* loop = Source(Tone(0.05f), true, "loop");
+    auto* held = Source(Tone(5.f), false, "held");
+    loop->Play();
+    held->Play();
+    held->Pause();
+    Music::Play(Tone(1.f, "music"), 1, true);
+    const int loopCh = loop->channel(), heldCh = held->channel();
+    Application::notifyPause(true);
+    EXPECT_TRUE(AudioDevice::appPaused());
+    EXPECT_TRUE(Mix_Paused(loopCh));
+    EXPECT_TRUE(Mix_Paused(AudioDevice::kMusicChannel));
+    Run(0.15);
+    EXPECT_TRUE(Mix_Paused(loopCh));
+    Application::notifyPause(false);
+    EXPECT_FALSE(AudioDevice::appPaused());
+    EXPECT_FALSE(Mix_Paused(loopCh));
+    EXPECT_FALSE(Mix_Paused(AudioDevice::kMusicChannel));
+    EXPECT_TRUE(Mix_Paused(heldCh));  // paused by its owner before: stays paused
+    EXPECT_TRUE(held->isPaused());
+    EXPECT_TRUE(loop->isPlaying());
+    loop->Stop();
 }
 
 TEST_F(AudioTest, SilentSourcesStillPlayAndVolumeAppliesLive) {

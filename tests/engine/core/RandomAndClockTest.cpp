@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
 using namespace engine;
@@ -52,6 +53,26 @@ struct ZoneGuard {
     }
 };
 }  // namespace
+
+// The shared generator is seeded from the clock when an engine starts: two launches a moment apart
+// draw differently, the same (fake) instant draws the same.
+TEST(Random, EngineStartSeedsTheSharedGeneratorFromTheClock) {
+    auto drawsAt = [](double epoch) {
+        engine::Clock::setFake(epoch);
+        engine::Engine e;
+        std::vector<uint32_t> draws;
+        for (int i = 0; i < 4; ++i) draws.push_back(engine::Random::Global().NextU32());
+        return draws;
+    };
+    const double t = 1798783200.25;
+    const auto first = drawsAt(t);
+    EXPECT_EQ(drawsAt(t), first);
+    EXPECT_NE(drawsAt(t + 0.001), first);
+    EXPECT_NE(drawsAt(t + 3), first);
+    engine::Random zero(0);
+    EXPECT_NE(first[0], zero.NextU32());
+    engine::Clock::setSource(nullptr);
+}
 
 TEST(Clock, SecondsToMidnightCountsRealSecondsAcrossDaylightSaving) {
     ZoneGuard zone("Europe/Madrid");

@@ -182,7 +182,7 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndReported) {
     }
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"bad json", "{\"version\": 1, \"entries\": [ {\"k\": \"a\""},
-        {"truncated", valid.substr(0, valid.size() / 2)},
+        {"header cut", valid.substr(0, 12)},
         {"empty", ""},
         {"binary junk", std::string("\x00\x01\xff\xfe", 4)},
         {"not an object", "[1, 2, 3]"},
@@ -209,7 +209,59 @@ TEST_F(PrefsTest, UnreadableFileIsKeptAsideAndReported) {
         ASSERT_TRUE(p.Save());
         EXPECT_EQ(Prefs(file).GetInt("after"), 3);
     }
-    EXPECT_EQ(readAll(dir / "prefs.json.corrupt-2"), valid.substr(0, valid.size() / 2));
+    EXPECT_EQ(readAll(dir / "prefs.json.corrupt-2"), valid.substr(0, 12));
+}
+
+// A file cut or damaged in the middle still holds whole entry lines: every one of them comes back,
+// the damaged file is kept aside and one message says how many were recovered.
+TEST_F(PrefsTest, DamagedFileRecoversEveryWholeEntryLine) {
+    std::string valid;
+    {
+        Prefs p(file);
+        for (int i = 0; i < 60; ++i) p.SetString("PC_level_" + std::to_string(100 + i), std::to_string(i) + "#9");
+        p.SetInt("Launched", 1);
+        p.SetFloat("TimeLeftToShowAds", 12.5f);
+        ASSERT_TRUE(p.Save());
+        valid = readAll(file);
+    }
+    std::string flipped = valid;
+    const size_t mid = valid.find("PC_level_130");
+    flipped[mid + 3] = '\x01';  // one unreadable byte inside one entry
+    const std::vector<std::tuple<const char*, std::string, int>> cases = {
+        {"cut at 60%", valid.substr(0, valid.size() * 6 / 10), -1},
+        {"one damaged byte", flipped, 62 - 1},
+    };
+    for (const auto& [name, text, expected] : cases) {
+        SCOPED_TRACE(name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        errors.clear();
+        writeAll(file, text);
+        Prefs p(file);
+        // Every entry whose whole line is in the file reads back with its value.
+        int whole = 0;
+        for (int i = 0; i < 60; ++i) {
+            const std::string key = "PC_level_" + std::to_string(100 + i);
+            const bool lineIntact = text.find("\"" + key + "\",\"t\":\"s\",\"v\":\"" + std::to_string(i) + "#9\"}") !=
+                                    std::string::npos;
+            EXPECT_EQ(p.HasKey(key), lineIntact) << key;
+            if (!lineIntact) continue;
+            EXPECT_EQ(p.GetString(key), std::to_string(i) + "#9");
+            ++whole;
+        }
+        EXPECT_GT(whole, 30);
+        if (expected >= 0) {
+            EXPECT_EQ(p.GetInt("Launched"), 1);
+            EXPECT_EQ(p.GetFloat("TimeLeftToShowAds"), 12.5f);
+            EXPECT_EQ(whole, 59);
+        }
+        EXPECT_EQ(readAll(dir / "prefs.json.corrupt-1"), text);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("recovered"), std::string::npos) << errors[0];
+        // The next save writes the recovered entries back as a clean file.
+        ASSERT_TRUE(p.Save());
+        EXPECT_EQ(Prefs(file).GetString("PC_level_100"), "0#9");
+    }
 }
 
 TEST_F(PrefsTest, BadEntriesAreDroppedGoodOnesKept) {

@@ -80,6 +80,16 @@ TEST(LevelListUnlockNext, UnlockedNextLevelKeepsItsScore) {
     EXPECT_EQ(game.levels[4].score_, 55);
 }
 
+TEST(LevelListUnlockNext, UnreadableNextRecordOpensButIsKeptUntilAScore) {
+    Game game(4);
+    game.prefs.SetString("PC_level_2", "1;85");
+    EXPECT_FALSE(UnlockNextLevel(game.store, game.levels, 0));
+    EXPECT_EQ(game.levels[1].status_, U);
+    EXPECT_EQ(game.record(2), "1;85");
+    EXPECT_EQ(SaveBestResult(game.store, game.levels[1], 30), 30);
+    EXPECT_EQ(game.record(2), "1#30");
+}
+
 TEST(LevelListUnlockNext, NothingAfterTheLastLevel) {
     Game game(3);
     const std::string before = game.record(3);

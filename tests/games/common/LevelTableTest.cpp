@@ -215,7 +215,7 @@ TEST_F(LevelLoader, StoredRecordsGiveStatusAndScore) {
     EXPECT_EQ(levels[1].status_, LevelStatus::Unlocked);
     EXPECT_EQ(levels[1].score_, 85);
     EXPECT_EQ(levels[2].status_, LevelStatus::Locked);
-    EXPECT_EQ(prefs.GetString("XX_level_3"), "0#0");
+    EXPECT_EQ(prefs.GetString("XX_level_3"), "garbage");  // kept until a score replaces it
     ASSERT_EQ(log.lines.size(), 1u);
     // The report names the record and what it held.
     EXPECT_NE(log.lines[0].find("XX_level_3"), std::string::npos) << log.lines[0];

@@ -52,7 +52,7 @@ TEST(LevelProgressRecord, OnlyCodeOneStartsUnlocked) {
     for (const char* code : {"2", "10", "01", "1 ", " 1", ""}) EXPECT_EQ(NewLevelProgress(code), (LevelProgress{L, 0})) << code;
 }
 
-TEST(LevelProgressRecord, ParseLevelDataReadsNewAndMalformedAsNewAndWritesItBack) {
+TEST(LevelProgressRecord, ParseLevelDataReadsNewAndMalformedAsNewAndKeepsTheMalformedRecord) {
     struct Case {
         const char* code;
         std::optional<std::string> stored;  // null: never stored
@@ -66,8 +66,9 @@ TEST(LevelProgressRecord, ParseLevelDataReadsNewAndMalformedAsNewAndWritesItBack
              {"1", "NEW", {U, 0}, "1#0", false},
              {"3", "1#85", {U, 85}, "1#85", false},
              {"3", "0#0", {L, 0}, "0#0", false},
-             {"1", "1;85", {U, 0}, "1#0", true},
-             {"4", "7#x", {L, 0}, "0#0", true},
+             // An unreadable record is shown as new but stays as stored.
+             {"1", "1;85", {U, 0}, "1;85", true},
+             {"4", "7#x", {L, 0}, "7#x", true},
              {"4", "1#150", {U, 100}, "1#150", true},
          }) {
         engine::Prefs prefs("");

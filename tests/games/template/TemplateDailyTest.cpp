@@ -96,13 +96,13 @@ TEST_F(TemplateDailyTest, GuidedTestOpensItsLevelAtOnceAndNextMovesTheTestOn) {
     TestGameConfig::Next().guidedLevel = 1;
     TG_GameManager* g = Open(/*firstRun=*/true);
     EXPECT_EQ(g->guidedSetups, 1);
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game);
     EXPECT_EQ(g->currentLevel_->code_, "2");
     EXPECT_FALSE(Active("Canvas/LevelSelector"));
     EXPECT_FALSE(Active("Canvas/Tutorial")) << "no first-run tutorial in the guided test";
     harness->TapKey(engine::KeyCode::Escape);
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game) << "the back key is ignored";
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game) << "the back key is ignored";
 
     Settle(2.1f);
     Finish(80);
@@ -114,7 +114,7 @@ TEST_F(TemplateDailyTest, GuidedTestOpensItsLevelAtOnceAndNextMovesTheTestOn) {
     // Once the test has finished the same game opens on its selector.
     CustomExperienceStatic::SaveCurrentState(CustomExperience::CustomExperienceState::Finished);
     g = Open();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_TRUE(Active("Canvas/LevelSelector"));
 }
 

@@ -28,7 +28,7 @@ TEST_F(TemplateGameTest, WhileTheFadeRunsNoFurtherInputActs) {
     harness->TapKey(engine::KeyCode::Escape);
     Settle();
     EXPECT_EQ(g->currentLevel_->code_, "1");
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game);
     EXPECT_EQ(g->boardsBuilt, 1);
     EXPECT_EQ(g->changes, std::vector<XX_Action>{XX_Action::OpenLevel});
     EXPECT_EQ(Scene(), tg::kScene);
@@ -47,12 +47,12 @@ TEST_F(TemplateGameTest, TutorialClosedAfterTheEndDoesNotBringTheBannerBack) {
     PlayLevel("1");
     Settle(2.1f);
     Finish(60);
-    ASSERT_EQ(g->inGameStatus_, tg::Playing);  // this game stays in Playing on its end screen
+    ASSERT_EQ(g->inGameStatus(), tg::Playing);  // this game stays in Playing on its end screen
     KeepOnlyNewCalls();
     g->PressTutorialButton();
-    ASSERT_EQ(g->activeLayer_, XX_Layer::Tutorial);
+    ASSERT_EQ(g->activeLayer(), XX_Layer::Tutorial);
     g->PressCloseTutorialButton();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game);
     EXPECT_EQ(services.count("showBanner"), 0);
 
     // The next level asks for it again.
@@ -92,7 +92,7 @@ TEST_F(TemplateGameTest, EmptyLevelTableLeavesTheDailyPlayButtonHarmless) {
     g->ClickDailyPlay();
     g->PressNextLevelButton();  // reports 0 and moves on
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_EQ(g->boardsBuilt, 0);
     hub().modoDailyChallengue = false;
 
@@ -109,7 +109,7 @@ TEST_F(TemplateGameTest, TimesOfZeroNeitherDivideNorStall) {
     TestGameConfig::Next().showSeconds = 0;
     TG_GameManager* g = Open();
     PlayLevel("1");
-    EXPECT_EQ(g->inGameStatus_, tg::Playing) << "a countdown of 0 s starts play at once";
+    EXPECT_EQ(g->inGameStatus(), tg::Playing) << "a countdown of 0 s starts play at once";
 
     // A memorise display of 0 s.
     g->BeginShowTime(tg::ShowTime, 0);
@@ -147,16 +147,69 @@ TEST_F(TemplateGameTest, CountdownShowsThreeTwoOneThenPlayStarts) {
     ASSERT_TRUE(TapLevel("1"));
     std::vector<std::string> shown;
     const std::string text = g->CountdownTimer_->path() + "/Text";
-    for (int frame = 0; frame < 5 * 60 && g->inGameStatus_ != tg::Playing; ++frame) {
+    for (int frame = 0; frame < 5 * 60 && g->inGameStatus() != tg::Playing; ++frame) {
         harness->Frame();
-        if (g->activeLayer_ == XX_Layer::Game && Active(g->CountdownTimer_->path()) &&
+        if (g->activeLayer() == XX_Layer::Game && Active(g->CountdownTimer_->path()) &&
             (shown.empty() || shown.back() != Label(text)))
             shown.push_back(Label(text));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"3", "2", "1"}));
-    EXPECT_EQ(g->inGameStatus_, tg::Playing);
+    EXPECT_EQ(g->inGameStatus(), tg::Playing);
     EXPECT_FALSE(Active(g->CountdownTimer_->path()));
-    EXPECT_TRUE(g->isGameRunning);
+    EXPECT_TRUE(g->gameRunning());
+}
+
+TEST_F(TemplateGameTest, ALevelAfterNextEndsWhenTheGameSetsItUpInItsOwnInitGame) {
+    TestGameConfig::Next().ownInitGame = true;
+    TG_GameManager* g = Open();
+    PlayLevel("1");
+    Finish(80);
+    ASSERT_EQ(Stored("TG_level_1"), "1#80");
+    g->PressNextLevelButton();
+    Settle();
+    ASSERT_EQ(g->currentLevel_->code_, "2");
+    EXPECT_FALSE(g->levelEnded()) << "every level start clears the end of the one before";
+    Finish(90);
+    EXPECT_EQ(Stored("TG_level_2"), "1#90");
+    EXPECT_EQ(g->score(), 90);
+}
+
+TEST_F(TemplateGameTest, AScreenChangeCancelsTheLevelsDelayedCalls) {
+    struct Case {
+        const char* name;
+        const char* button;  // what the player presses after the call was asked for
+        const char* levelAfter;
+    };
+    const Case cases[] = {
+        {"restart", "PressRestartButton", "1"},
+        {"back to the selector", "PressLevelSelectorButton", "1"},
+    };
+    for (const Case& c : cases) {
+        TG_GameManager* g = Open();
+        PlayLevel("1");
+        g->Invoke("EndLater", 1.5f);
+        g->SendMessage(c.button);
+        Settle(3);
+        EXPECT_EQ(g->lateEnds, 0) << c.name;
+        EXPECT_FALSE(g->levelEnded()) << c.name;
+        EXPECT_EQ(Stored("TG_level_1"), "1#0") << c.name << ": nothing scored after the player left";
+        EXPECT_EQ(g->currentLevel_->code_, c.levelAfter) << c.name;
+    }
+}
+
+TEST_F(TemplateGameTest, EndingStopsThePlayClockAndHappensOnce) {
+    TG_GameManager* g = Open();
+    PlayLevel("1");
+    Settle(2);
+    Finish(70);
+    const float atEnd = g->PlayTime();
+    KeepOnlyNewCalls();
+    Settle(2);
+    EXPECT_FLOAT_EQ(g->PlayTime(), atEnd) << "the end screen adds no play time";
+    g->scoreToGive = 10;
+    g->FinishLevel();
+    EXPECT_EQ(g->score(), 70);
+    EXPECT_EQ(Stored("TG_level_1"), "1#70");
 }
 
 }  // namespace

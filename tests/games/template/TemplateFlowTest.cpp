@@ -19,25 +19,25 @@ const std::string kEnd = "Canvas/Game/EndPanel/Panel/Buttons/";
 
 TEST_F(TemplateGameTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     TG_GameManager* g = Open();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Game"));
     EXPECT_EQ(Stored("TG_level_1"), "1#0");
     EXPECT_EQ(Stored("TG_level_3"), "0#0");
 
     ASSERT_TRUE(TapLevel("1"));
     // The change waits for the fade to cover the screen.
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_TRUE(Active(g->FadeInOut->path()));
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game);
     EXPECT_FALSE(Active(g->FadeInOut->path()));
     EXPECT_EQ(g->currentLevel_->code_, "1");
     EXPECT_EQ(Label("Canvas/Game/Header/LevelLabel"), games::GameController::GetText("level") + " 1");
     EXPECT_EQ(services.count("showBanner"), 1);
-    EXPECT_EQ(g->inGameStatus_, tg::ShowTime);
+    EXPECT_EQ(g->inGameStatus(), tg::ShowTime);
     Settle(2.1f);
-    EXPECT_EQ(g->inGameStatus_, tg::Playing);
-    EXPECT_TRUE(g->isGameRunning);
+    EXPECT_EQ(g->inGameStatus(), tg::Playing);
+    EXPECT_TRUE(g->gameRunning());
 
     Finish(40);
     EXPECT_TRUE(Active("Canvas/Game/EndPanel"));
@@ -71,9 +71,9 @@ TEST_F(TemplateGameTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     // Next after the last level: back to the rebuilt selector.
     ASSERT_TRUE(Tap(kEnd + "NextButton"));
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Game"));
-    EXPECT_FALSE(g->isGameRunning);
+    EXPECT_FALSE(g->gameRunning());
     EXPECT_TRUE(g->levelScroll_->enabled());
     EXPECT_EQ(Label("Canvas/LevelSelector/Scroll/Content/Level_1_Button/Score"), "90/100");
     auto* third = harness->Find("Canvas/LevelSelector/Scroll/Content/Level_3_Button")
@@ -88,9 +88,9 @@ TEST_F(TemplateGameTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
 
     // A tutorial opened from the selector now closes back to it.
     ASSERT_TRUE(Tap("Canvas/LevelSelector/TopBar/TutorialButton"));
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Tutorial);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Tutorial);
     ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton"));
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Game"));
 }
 
@@ -100,14 +100,14 @@ TEST_F(TemplateGameTest, SelectorButtonLeavesTheLevelAndHidesTheBanner) {
     EXPECT_EQ(g->currentLevel_->code_, "2");
     KeepOnlyNewCalls();
     ASSERT_TRUE(Tap("Canvas/Game/Header/SelectorButton"));
-    EXPECT_FALSE(g->isGameRunning);
+    EXPECT_FALSE(g->gameRunning());
     EXPECT_EQ(services.calls, (std::vector<std::string>{"hideBanner"}));
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_EQ(services.count("showInterstitial"), 1);
     // The memorise routine died with the change: play never started behind the selector.
     Settle(3);
-    EXPECT_EQ(g->inGameStatus_, tg::ShowTime);
+    EXPECT_EQ(g->inGameStatus(), tg::ShowTime);
 }
 
 TEST_F(TemplateGameTest, UnlockRuleOpensOnlyUnlockedLevelsUnlessTheHubUnlocksAll) {
@@ -146,18 +146,18 @@ TEST_F(TemplateGameTest, SelectorSwitchedOffOptionHidesTheSelectorDuringALevel) 
 
 TEST_F(TemplateGameTest, FirstRunShowsTheTutorialOnceAndClosingItShowsTheSelector) {
     TG_GameManager* g = Open(/*firstRun=*/true);
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Tutorial);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Tutorial);
     EXPECT_TRUE(Active("Canvas/Tutorial"));
     EXPECT_EQ(engine::Prefs::Global().GetInt("TG_launched", 0), 1);
     ASSERT_TRUE(TapLevel("1"));  // under the tutorial: the tap lands on the tutorial
     EXPECT_FALSE(Active(g->FadeInOut->path()));
     ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton"));
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Tutorial"));
 
     harness->engine().LoadSceneNow(tg::kScene);
     harness->Frame();
-    EXPECT_EQ(game()->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(game()->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Tutorial"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(TemplateGameTest, TutorialOpensOnlyWhereThePlayerMayActAndPausesThePlayCl
     TG_GameManager* g = Open();
     auto tryTutorial = [&] {
         g->PressTutorialButton();
-        return g->activeLayer_ == XX_Layer::Tutorial;
+        return g->activeLayer() == XX_Layer::Tutorial;
     };
 
     ASSERT_TRUE(TapLevel("1"));
@@ -174,21 +174,21 @@ TEST_F(TemplateGameTest, TutorialOpensOnlyWhereThePlayerMayActAndPausesThePlayCl
     Settle();
     EXPECT_FALSE(tryTutorial()) << "during the memorise phase";
     Settle(2.1f);
-    ASSERT_EQ(g->inGameStatus_, tg::Playing);
+    ASSERT_EQ(g->inGameStatus(), tg::Playing);
 
     Settle(1);
     const float played = g->PlayTime();
     KeepOnlyNewCalls();
     ASSERT_TRUE(tryTutorial()) << "during play";
-    EXPECT_EQ(g->inGameStatus_, tg::TutorialOpened);
+    EXPECT_EQ(g->inGameStatus(), tg::TutorialOpened);
     EXPECT_EQ(services.calls, (std::vector<std::string>{"hideBanner"}));
     const int framesBefore = g->frames;
     Settle(5);
     EXPECT_EQ(g->frames, framesBefore) << "the board's rules rest while the tutorial is open";
     EXPECT_NEAR(g->PlayTime(), played, 1e-4f);
     ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton"));
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game);
-    EXPECT_EQ(g->inGameStatus_, tg::Playing);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game);
+    EXPECT_EQ(g->inGameStatus(), tg::Playing);
     EXPECT_EQ(services.count("showBanner"), 1);
     Settle(1);
     EXPECT_NEAR(g->PlayTime(), played + 1, 0.02f) << "time in the tutorial never counts";
@@ -197,10 +197,10 @@ TEST_F(TemplateGameTest, TutorialOpensOnlyWhereThePlayerMayActAndPausesThePlayCl
     TestGameConfig::Next().options.start = games::StartOfPlay::Countdown;
     g = Open();
     PlayLevel("1");
-    EXPECT_EQ(g->inGameStatus_, tg::Countdown);
+    EXPECT_EQ(g->inGameStatus(), tg::Countdown);
     EXPECT_FALSE(tryTutorial()) << "during the countdown";
     Settle(3);
-    EXPECT_EQ(g->inGameStatus_, tg::Playing);
+    EXPECT_EQ(g->inGameStatus(), tg::Playing);
     EXPECT_TRUE(tryTutorial());
 }
 
@@ -213,11 +213,11 @@ TEST_F(TemplateGameTest, TutorialFromTheSelectorHoldsTheScrollAndFurtherPhasesCa
     EXPECT_TRUE(g->levelScroll_->enabled());
 
     PlayLevel("1");
-    ASSERT_EQ(g->inGameStatus_, tg::ShowTime);
+    ASSERT_EQ(g->inGameStatus(), tg::ShowTime);
     g->PressTutorialButton();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Tutorial);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Tutorial);
     g->PressCloseTutorialButton();
-    EXPECT_EQ(g->inGameStatus_, tg::ShowTime);
+    EXPECT_EQ(g->inGameStatus(), tg::ShowTime);
 }
 
 TEST_F(TemplateGameTest, ZeroTimeScaleOptionFreezesTheGameWhileTheTutorialIsOpen) {
@@ -225,7 +225,7 @@ TEST_F(TemplateGameTest, ZeroTimeScaleOptionFreezesTheGameWhileTheTutorialIsOpen
     TestGameConfig::Next().options.start = games::StartOfPlay::AtOnce;
     TG_GameManager* g = Open();
     PlayLevel("1");
-    ASSERT_EQ(g->inGameStatus_, tg::Playing);
+    ASSERT_EQ(g->inGameStatus(), tg::Playing);
     g->PressTutorialButton();
     EXPECT_EQ(engine::Time::timeScale(), 0);
     g->PressCloseTutorialButton();
@@ -236,12 +236,12 @@ TEST_F(TemplateGameTest, BackKeyFollowsTheLayer) {
     TG_GameManager* g = Open();
     ASSERT_TRUE(Tap("Canvas/LevelSelector/TopBar/TutorialButton"));
     harness->TapKey(engine::KeyCode::Escape);
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
 
     PlayLevel("1");
     harness->TapKey(engine::KeyCode::Escape);
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
 
     harness->TapKey(engine::KeyCode::Escape);
     Settle(1);

@@ -37,6 +37,8 @@ struct TestGameConfig {
     float showSeconds = 2;
     // The guided test's level (a list index).
     int guidedLevel = 0;
+    // The game sets its level up in its own InitGame, without the template's.
+    bool ownInitGame = false;
 
     static games::TemplateOptions DefaultOptions() {
         games::TemplateOptions o;
@@ -61,6 +63,7 @@ public:
         table_ = c.table;
         showSeconds_ = c.showSeconds;
         _customExperienceLevel = c.guidedLevel;
+        ownInitGame_ = c.ownInitGame;
     }
 
     // The score the level ends with.
@@ -69,9 +72,27 @@ public:
     int ownOpenings = 0;
     int frames = 0;
     int guidedSetups = 0;
+    int lateEnds = 0;
     std::vector<games::XX_Action> changes;
 
+    // Steps a test drives by hand.
+    using GameController::BeginShowTime;
+    using GameController::InitGame;
+
+    // "EndLater", asked for by Invoke, ends the level it finds.
+    bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override {
+        if (name != "EndLater") return GameControllerOf::HandleMessage(name, arg);
+        ++lateEnds;
+        FinishLevel();
+        return true;
+    }
+
 protected:
+    void InitGame() override {
+        if (!ownInitGame_) return GameController::InitGame();
+        BuildBoard();
+        StartPlaying();
+    }
     std::optional<std::string> LevelTableText() override {
         if (table_.empty()) return std::nullopt;
         return table_;
@@ -102,6 +123,7 @@ private:
     }
     std::string table_;
     float showSeconds_ = 2;
+    bool ownInitGame_ = false;
 };
 
 // The test game's scene, a menu and a daily scene that only mark that they were loaded, and the

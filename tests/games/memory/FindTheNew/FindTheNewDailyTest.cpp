@@ -37,7 +37,7 @@ TEST_F(FindTheNewDailyTest, PlayOpensTheFirstUnscoredLevelAndNextReportsItsScore
     EXPECT_FALSE(Active("Canvas/Game/Header/SkipButton")) << "FindTheNew offers no skip";
     harness->TapKey(engine::KeyCode::Escape);
     Settle();
-    EXPECT_EQ(g->activeLayer_, games::FN_Layer::Game) << "the back key is ignored in the run";
+    EXPECT_EQ(g->activeLayer(), games::FN_Layer::Game) << "the back key is ignored in the run";
 
     WaitForPlayGrid();
     ASSERT_TRUE(TapCard(NewCards()[0]));

@@ -20,12 +20,12 @@ const std::string kButtons = "Canvas/Game/EndPanel/Panel/Buttons/";
 TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     games::FN_GameManager* g = Open();
     ASSERT_EQ(g->LevelCount(), 32);
-    EXPECT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
 
     // Level 1: three pictures, two of them memorised first.
     ASSERT_TRUE(TapLevel("1"));
     Settle();
-    ASSERT_EQ(g->activeLayer_, FN_Layer::Game);
+    ASSERT_EQ(g->activeLayer(), FN_Layer::Game);
     EXPECT_EQ(g->phase(), FN_InGameStatus::Starting);
     EXPECT_EQ(Label("Canvas/Game/Board/CanvasGamePanel/InstructionsText"), Text("TC_memorize"));
     EXPECT_TRUE(Active(std::string(kGrid) + "ShownCard_1"));
@@ -96,8 +96,8 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     // Back to the selector, then the last level (open to all): 24 pictures, 12 to find.
     ASSERT_TRUE(Tap(kButtons + "LevelsButton"));
     Settle();
-    EXPECT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
-    EXPECT_FALSE(g->isGameRunning);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
+    EXPECT_FALSE(g->gameRunning());
     for (int i = 0; i < 2; ++i) harness->Drag({540, 300}, {540, 1500});  // the list's end
     Settle(1);
     PlayLevel("32");
@@ -112,9 +112,9 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     // Next after the last level: the rebuilt selector shows the stored scores.
     ASSERT_TRUE(Tap(kButtons + "NextButton"));
     Settle();
-    EXPECT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Game"));
-    EXPECT_FALSE(g->isGameRunning);
+    EXPECT_FALSE(g->gameRunning());
     EXPECT_TRUE(g->levelScroll_->enabled());
     const std::string selector = "Canvas/LevelSelector/Scroll/Content/";
     EXPECT_EQ(Label(selector + "Level_1_Button/Score"), "100/100");
@@ -125,9 +125,9 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
 
     // A tutorial opened from the selector now closes back to it.
     ASSERT_TRUE(Tap("Canvas/LevelSelector/TopBar/TutorialButton"));
-    EXPECT_EQ(g->activeLayer_, FN_Layer::Tutorial);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::Tutorial);
     ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton"));
-    EXPECT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
 }
 
 // The tutorial button in each wait of a level: only over the play grid, where it pauses the taps.
@@ -135,7 +135,7 @@ TEST_F(FindTheNewTest, TutorialOpensOnlyOverThePlayGridAndPausesIt) {
     games::FN_GameManager* g = Open();
     auto tryTutorial = [&] {
         g->PressTutorialButton();
-        return g->activeLayer_ == FN_Layer::Tutorial;
+        return g->activeLayer() == FN_Layer::Tutorial;
     };
     ASSERT_TRUE(TapLevel("5"));
     EXPECT_FALSE(tryTutorial()) << "during the fade";
@@ -154,7 +154,7 @@ TEST_F(FindTheNewTest, TutorialOpensOnlyOverThePlayGridAndPausesIt) {
 
     KeepOnlyNewCalls();
     ASSERT_TRUE(Tap("Canvas/Game/Header/TutorialButton"));
-    EXPECT_EQ(g->activeLayer_, FN_Layer::Tutorial);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::Tutorial);
     EXPECT_EQ(g->phase(), FN_InGameStatus::TutorialOpened);
     EXPECT_EQ(services.calls, (std::vector<std::string>{"hideBanner"}));
     const int fresh = NewCards()[0];
@@ -173,7 +173,7 @@ TEST_F(FindTheNewTest, TutorialOpensOnlyOverThePlayGridAndPausesIt) {
 
 TEST_F(FindTheNewTest, FirstRunShowsTheDemoWhichFindsTheFlowerAndTheSneaker) {
     games::FN_GameManager* g = Open(/*firstRun=*/true);
-    ASSERT_EQ(g->activeLayer_, FN_Layer::Tutorial);
+    ASSERT_EQ(g->activeLayer(), FN_Layer::Tutorial);
     const std::string demo = "Canvas/Tutorial/Demo/";
     auto* script = harness->Find("Canvas/Tutorial/Demo")->GetComponent<games::FN_TutorialScript>();
     ASSERT_TRUE(script);
@@ -197,7 +197,7 @@ TEST_F(FindTheNewTest, FirstRunShowsTheDemoWhichFindsTheFlowerAndTheSneaker) {
     EXPECT_EQ(Label(demo + "Instructions"), Text("TC_memorize"));
 
     ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton"));
-    EXPECT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
     EXPECT_EQ(engine::Prefs::Global().GetInt("FN_launched", 0), 1);
 }
 
@@ -206,7 +206,7 @@ TEST_F(FindTheNewTest, BackKeyLeavesTheLevelThenTheGame) {
     PlayLevel("1");
     harness->TapKey(engine::KeyCode::Escape);
     Settle();
-    EXPECT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
     harness->TapKey(engine::KeyCode::Escape);
     Settle(1);
     EXPECT_EQ(Scene(), "MainMenu");

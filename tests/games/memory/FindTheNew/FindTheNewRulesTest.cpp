@@ -67,7 +67,7 @@ TEST_F(FindTheNewRulesTest, ScoreIsTheShareOfNewPicturesFoundAndNoTapCountsAfter
             g->PressCard(i);
         }
         EXPECT_EQ(Statuses(), before);
-        EXPECT_EQ(g->score_, c.score);
+        EXPECT_EQ(g->score(), c.score);
         EXPECT_TRUE(Sounds().empty());
         EXPECT_EQ(Stored("FN_level_1"), "1#" + std::to_string(c.score));
     }
@@ -125,7 +125,7 @@ TEST_F(FindTheNewRulesTest, OverlayOfABoardLeftNeverSwapsAGridIntoTheNextOne) {
         if (std::string(way) == "selector") {
             g->PressLevelSelectorButton();
             Settle();
-            ASSERT_EQ(g->activeLayer_, FN_Layer::LevelSelector);
+            ASSERT_EQ(g->activeLayer(), FN_Layer::LevelSelector);
             OpenLevel("1");
         } else {
             g->PressRestartButton();

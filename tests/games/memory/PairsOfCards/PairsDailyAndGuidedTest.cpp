@@ -38,11 +38,11 @@ TEST_F(PairsDailyTest, PlayOpensTheFirstUnscoredLevelAndNextReportsTheScoreOnce)
 
     ASSERT_TRUE(Tap("Canvas/LevelSelector/DailyStart/Panel/PlayButton"));
     Settle();
-    ASSERT_TRUE(g->currentLevel_) << games::LayerName(g->activeLayer_);
+    ASSERT_TRUE(g->currentLevel_) << games::LayerName(g->activeLayer());
     EXPECT_EQ(g->currentLevel_->code_, "2");
     EXPECT_FALSE(Active("Canvas/Game/Header/SkipButton")) << "no skip in this game";
     PlayLevelThrough(1);
-    const int score = g->score_;
+    const int score = g->score();
     EXPECT_TRUE(Active(kEnd + "NextDailyButton"));
     EXPECT_FALSE(Active(kEnd + "NextButton"));
     EXPECT_FALSE(Active(kEnd + "RestartButton"));
@@ -86,7 +86,7 @@ TEST_F(PairsGuidedTest, ItsLevelOpensAtOnceWithTwoBoardsAndNextMovesTheTestOn) {
     game()->_customExperienceLevel = 4;
     harness->Frame();
     games::PC_GameManager* g = game();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game);
     EXPECT_EQ(g->currentLevel_->code_, "5");
     EXPECT_EQ(g->numRondas, 2);
     EXPECT_FALSE(Active("Canvas/LevelSelector"));
@@ -95,7 +95,7 @@ TEST_F(PairsGuidedTest, ItsLevelOpensAtOnceWithTwoBoardsAndNextMovesTheTestOn) {
     EXPECT_FALSE(Active(kEnd + "LevelsButton"));
     harness->TapKey(engine::KeyCode::Escape);
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::Game) << "the back key is ignored";
+    EXPECT_EQ(g->activeLayer(), XX_Layer::Game) << "the back key is ignored";
 
     // The worst two boards still score 50.
     for (int board = 1; board <= 2; ++board) {
@@ -105,8 +105,8 @@ TEST_F(PairsGuidedTest, ItsLevelOpensAtOnceWithTwoBoardsAndNextMovesTheTestOn) {
     }
     Settle(1.1f);
     ASSERT_TRUE(g->levelEnded());
-    EXPECT_GE(g->score_, 50);
-    EXPECT_EQ(Stored("PC_level_5"), "1#" + std::to_string(g->score_));
+    EXPECT_GE(g->score(), 50);
+    EXPECT_EQ(Stored("PC_level_5"), "1#" + std::to_string(g->score()));
 
     // Restart plays the same level again, two boards.
     ASSERT_TRUE(Tap(kEnd + "RestartButton"));
@@ -114,7 +114,7 @@ TEST_F(PairsGuidedTest, ItsLevelOpensAtOnceWithTwoBoardsAndNextMovesTheTestOn) {
     EXPECT_EQ(g->currentLevel_->code_, "5");
     EXPECT_EQ(g->rondaAct, 1);
     PlayLevelThrough(0);
-    EXPECT_EQ(g->score_, 100);
+    EXPECT_EQ(g->score(), 100);
 
     ASSERT_TRUE(Tap(kEnd + "NextButton"));
     EXPECT_EQ(CustomExperienceStatic::GetCurrentExperienceState(), CustomExperienceState::Game2);
@@ -126,7 +126,7 @@ TEST_F(PairsGuidedTest, WhileTheTestWaitsForTheNoticeOrHasFinishedTheGameOpensNo
     CustomExperienceStatic::SaveCurrentState(CustomExperienceState::Game1);
     engine::Prefs::Global().SetInt(CustomExperienceStatic::PP_GDPR, 0);
     games::PC_GameManager* g = Open();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector) << "the notice is not dealt with yet";
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector) << "the notice is not dealt with yet";
     EXPECT_TRUE(Active("Canvas/LevelSelector"));
     EXPECT_EQ(g->numRondas, 4);
     OpenLevel("1");
@@ -135,7 +135,7 @@ TEST_F(PairsGuidedTest, WhileTheTestWaitsForTheNoticeOrHasFinishedTheGameOpensNo
     engine::Prefs::Global().SetInt(CustomExperienceStatic::PP_GDPR, 1);
     CustomExperienceStatic::SaveCurrentState(CustomExperienceState::Finished);
     g = Open();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_EQ(g->numRondas, 4);
 }
 

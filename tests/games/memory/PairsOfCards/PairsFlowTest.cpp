@@ -26,7 +26,7 @@ TEST_F(PairsTest, ABoardGoesFromFaceDownToMemoriseToPlayAndTapsCountOnlyInPlay) 
     games::PC_GameManager* g = Open();
     OpenLevel("1");
     ASSERT_EQ(CardCount(), 6);
-    EXPECT_EQ(g->inGameStatus_, games::Starting);
+    EXPECT_EQ(g->inGameStatus(), games::Starting);
     EXPECT_EQ(g->numRondas, 4);
     EXPECT_EQ(g->rondaAct, 1);
     for (int i = 0; i < 6; ++i) {
@@ -37,7 +37,7 @@ TEST_F(PairsTest, ABoardGoesFromFaceDownToMemoriseToPlayAndTapsCountOnlyInPlay) 
     EXPECT_EQ(Card(0)->status_, PC_CardStatus::Hidden) << "no card turns before play";
 
     Settle(0.5f);
-    ASSERT_EQ(g->inGameStatus_, games::ShowTime);
+    ASSERT_EQ(g->inGameStatus(), games::ShowTime);
     EXPECT_TRUE(Active(g->showTime_->path()));
     EXPECT_EQ(Label(g->showTime_->path() + "/Text"), "5");
     Settle(0.3f);
@@ -103,7 +103,7 @@ TEST_F(PairsTest, BoardsFollowWithTheBannerAndTheLastOneEndsTheLevel) {
             Settle(1.4f);
             EXPECT_EQ(Card(0)->status_, PC_CardStatus::Resolved) << "still the finished board";
             Settle(0.2f);
-            EXPECT_EQ(g->inGameStatus_, games::Starting);
+            EXPECT_EQ(g->inGameStatus(), games::Starting);
             ASSERT_EQ(CardCount(), 6);
             for (int i = 0; i < 6; ++i) EXPECT_EQ(Card(i)->status_, PC_CardStatus::Hidden);
             EXPECT_EQ(g->errors_, board) << "errors carry over";
@@ -112,8 +112,8 @@ TEST_F(PairsTest, BoardsFollowWithTheBannerAndTheLastOneEndsTheLevel) {
     // Four wrong turns over the level, quick play: E = 4 / 1.5 -> e = 0.7 over four boards.
     Settle(1.1f);
     EXPECT_TRUE(g->levelEnded());
-    EXPECT_EQ(g->score_, games::PC_FinalScore(4, g->storedTime_, 6, 32, 4));
-    EXPECT_EQ(g->score_, 82);
+    EXPECT_EQ(g->score(), games::PC_FinalScore(4, g->storedTime(), 6, 32, 4));
+    EXPECT_EQ(g->score(), 82);
     EXPECT_TRUE(Active("Canvas/Game/EndPanel"));
     EXPECT_EQ(Label("Canvas/Game/EndPanel/Panel/Score"), "82/100");
     const std::string endText = Label("Canvas/Game/EndPanel/Panel/Text");
@@ -140,7 +140,7 @@ TEST_F(PairsTest, SelectorLevelRestartNextLastLevelAndBackShowTheScores) {
 
     OpenLevel("1");
     PlayLevelThrough(1);
-    const int first = g->score_;
+    const int first = g->score();
     EXPECT_EQ(first, 82);
 
     // Restart: the same level from its first board, counters back to zero, board full size.
@@ -149,13 +149,13 @@ TEST_F(PairsTest, SelectorLevelRestartNextLastLevelAndBackShowTheScores) {
     EXPECT_EQ(g->currentLevel_->code_, "1");
     EXPECT_EQ(g->rondaAct, 1);
     EXPECT_EQ(g->errors_, 0);
-    EXPECT_EQ(g->storedTime_, 0);
+    EXPECT_EQ(g->storedTime(), 0);
     EXPECT_FALSE(g->levelEnded());
     EXPECT_FALSE(Active("Canvas/Game/EndPanel"));
     harness->Frame();
     EXPECT_EQ(harness->Find("Canvas/Game/CanvasGamePanel/Panel")->transform().localScale().x, 1);
     PlayLevelThrough(0);
-    EXPECT_EQ(g->score_, 100);
+    EXPECT_EQ(g->score(), 100);
     EXPECT_EQ(Stored("PC_level_1"), "1#100");
 
     // Next: level 2, with its own table values.
@@ -164,15 +164,15 @@ TEST_F(PairsTest, SelectorLevelRestartNextLastLevelAndBackShowTheScores) {
     EXPECT_EQ(g->currentLevel_->code_, "2");
     EXPECT_EQ(CardCount(), 6);
     PlayLevelThrough(2);
-    const int second = g->score_;
+    const int second = g->score();
     EXPECT_EQ(Stored("PC_level_2"), "1#" + std::to_string(second));
     EXPECT_EQ(Stored("PC_level_3"), "1#0");
 
     // Back to the selector, then the last level of the list.
     ASSERT_TRUE(Tap(kEnd + "LevelsButton"));
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
-    EXPECT_FALSE(g->isGameRunning);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
+    EXPECT_FALSE(g->gameRunning());
     EXPECT_EQ(Label("Canvas/LevelSelector/Scroll/Content/Level_1_Button/Score"), "100/100");
     EXPECT_EQ(Label("Canvas/LevelSelector/Scroll/Content/Level_2_Button/Score"), std::to_string(second) + "/100");
     EXPECT_EQ(Label("Canvas/LevelSelector/Scroll/Content/Level_3_Button/Score"), "");
@@ -183,9 +183,9 @@ TEST_F(PairsTest, SelectorLevelRestartNextLastLevelAndBackShowTheScores) {
     EXPECT_EQ(Stored("PC_level_36"), "1#100");
     ASSERT_TRUE(Tap(kEnd + "NextButton"));
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     EXPECT_FALSE(Active("Canvas/Game"));
-    EXPECT_FALSE(g->isGameRunning);
+    EXPECT_FALSE(g->gameRunning());
     auto* last = harness->Find("Canvas/LevelSelector/Scroll/Content/Level_36_Button")
                      ->GetComponent<games::XX_LevelButtonScript>();
     EXPECT_EQ(last->buttonImage_->sprite(), last->completedSprite_);
@@ -204,7 +204,7 @@ TEST_F(PairsTest, PicturesComeFromTheLevelsFamilyInColourOrGreyAndPairsMatchByNu
         games::PC_GameManager* g = Open();
         OpenLevel(c.code);
         Settle(0.9f);
-        ASSERT_EQ(g->inGameStatus_, games::ShowTime);
+        ASSERT_EQ(g->inGameStatus(), games::ShowTime);
         std::map<int, const engine::Sprite*> faceOfPair;
         std::set<const engine::Sprite*> faces;
         for (int i = 0; i < CardCount(); ++i) {
@@ -233,19 +233,19 @@ TEST_F(PairsTest, LeavingDuringTheMemorisePhaseStopsItsRoutines) {
     games::PC_GameManager* g = Open();
     OpenLevel("5");
     Settle(1);
-    ASSERT_EQ(g->inGameStatus_, games::ShowTime);
+    ASSERT_EQ(g->inGameStatus(), games::ShowTime);
     ASSERT_TRUE(Tap("Canvas/Game/Header/SelectorButton"));
     Settle();
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
     Settle(8);
-    EXPECT_EQ(g->inGameStatus_, games::ShowTime);
+    EXPECT_EQ(g->inGameStatus(), games::ShowTime);
     for (int i = 0; i < CardCount(); ++i) EXPECT_EQ(Card(i)->status_, PC_CardStatus::Shown) << "never turned back";
     EXPECT_FALSE(g->canPressCard_);
 }
 
 TEST_F(PairsTest, FirstRunShowsTheTutorialWhoseDemoTurnsAWrongPairThenBothPairs) {
     games::PC_GameManager* g = Open(/*firstRun=*/true);
-    ASSERT_EQ(g->activeLayer_, XX_Layer::Tutorial);
+    ASSERT_EQ(g->activeLayer(), XX_Layer::Tutorial);
     const std::string demo = "Canvas/Tutorial/Demo/";
     EXPECT_FALSE(Label("Canvas/Tutorial/Demo/Text").empty());
     auto sprite = [&](int n) {
@@ -271,7 +271,7 @@ TEST_F(PairsTest, FirstRunShowsTheTutorialWhoseDemoTurnsAWrongPairThenBothPairs)
     for (int n = 1; n <= 4; ++n) EXPECT_EQ(sprite(n), script->ReverseSprite);
 
     ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton"));
-    EXPECT_EQ(g->activeLayer_, XX_Layer::LevelSelector);
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
 }
 
 }  // namespace

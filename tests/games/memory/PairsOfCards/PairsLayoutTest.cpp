@@ -54,7 +54,7 @@ TEST_F(PairsLayoutTest, BoardsFitThePanelOnPhonesAndTablets) {
             games::PC_GameManager* g = Open();
             OpenLevel(code);
             Settle(1);  // the cards face up in the memorise phase
-            ASSERT_EQ(g->inGameStatus_, games::ShowTime);
+            ASSERT_EQ(g->inGameStatus(), games::ShowTime);
 
             const engine::Vec2 screen = engine::Canvas::ScreenSize();
             const Box panel = BoxOf(g->cardContainerPanel.get());

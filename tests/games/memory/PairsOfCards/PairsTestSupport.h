@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(o) << button;
         if (!TapLevel(code) || !game()->fadeRunning()) o->GetComponent<games::XX_LevelButtonScript>()->PressLevelButton();
         Settle();
-        ASSERT_EQ(game()->activeLayer_, games::XX_Layer::Game);
+        ASSERT_EQ(game()->activeLayer(), games::XX_Layer::Game);
     }
 
     games::PC_Card* Card(int i) {
@@ -106,8 +106,8 @@ protected:
     bool WaitForPlay(float maxSeconds = 30) {
         for (float t = 0; t < maxSeconds; t += 1.f / 60) {
             const games::PC_GameManager* g = game();
-            if (g->inGameStatus_ == games::Playing && g->canPressCard_ && !g->betweenBoards() &&
-                g->activeLayer_ == games::XX_Layer::Game)
+            if (g->inGameStatus() == games::Playing && g->canPressCard_ && !g->betweenBoards() &&
+                g->activeLayer() == games::XX_Layer::Game)
                 return true;
             harness->Frame();
         }

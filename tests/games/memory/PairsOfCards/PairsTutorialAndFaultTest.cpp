@@ -16,7 +16,7 @@ class PairsTutorialTest : public PairsTest {
 protected:
     bool TryTutorial() {
         game()->PressTutorialButton();
-        return game()->activeLayer_ == XX_Layer::Tutorial;
+        return game()->activeLayer() == XX_Layer::Tutorial;
     }
     void CloseTutorial() { ASSERT_TRUE(Tap("Canvas/Tutorial/CloseButton")); }
 };
@@ -28,7 +28,7 @@ TEST_F(PairsTutorialTest, OpensOnlyWhileTheBoardIsPlayedAndPausesItsClock) {
     Settle();
     EXPECT_FALSE(TryTutorial()) << "board dealt face down";
     Settle(0.6f);
-    ASSERT_EQ(g->inGameStatus_, games::ShowTime);
+    ASSERT_EQ(g->inGameStatus(), games::ShowTime);
     EXPECT_FALSE(TryTutorial()) << "memorise phase";
     EXPECT_FALSE(Active(g->inGameTutotialButton->path()));
     ASSERT_TRUE(WaitForPlay());
@@ -39,8 +39,8 @@ TEST_F(PairsTutorialTest, OpensOnlyWhileTheBoardIsPlayedAndPausesItsClock) {
     ASSERT_TRUE(TapCard(first));
     Settle(1);
     ASSERT_TRUE(Tap(g->inGameTutotialButton->path()));
-    ASSERT_EQ(g->activeLayer_, XX_Layer::Tutorial);
-    EXPECT_EQ(g->inGameStatus_, games::TutorialOpened);
+    ASSERT_EQ(g->activeLayer(), XX_Layer::Tutorial);
+    EXPECT_EQ(g->inGameStatus(), games::TutorialOpened);
     const float played = g->PlayTime();
     EXPECT_GT(played, 1);
     ASSERT_TRUE(TapCard(twin));  // lands on the tutorial screen
@@ -50,7 +50,7 @@ TEST_F(PairsTutorialTest, OpensOnlyWhileTheBoardIsPlayedAndPausesItsClock) {
     EXPECT_FLOAT_EQ(g->PlayTime(), played);
     EXPECT_EQ(Label(g->timeText_->gameObject()->path()), shown) << "the running time stands";
     CloseTutorial();
-    EXPECT_EQ(g->inGameStatus_, games::Playing);
+    EXPECT_EQ(g->inGameStatus(), games::Playing);
     Settle(1);
     EXPECT_NEAR(g->PlayTime(), played + 1, 0.05f) << "time in the tutorial never counts";
     ASSERT_TRUE(TapCard(twin));
@@ -85,24 +85,24 @@ TEST_F(PairsTutorialTest, OpenedBetweenBoardsItBanksNoTimeAndHoldsTheNextBoardBa
     Settle(2);
     SolveBoard();
     ASSERT_TRUE(g->betweenBoards());
-    const float banked = g->storedTime_;
+    const float banked = g->storedTime();
     EXPECT_GT(banked, 2);
     Settle(0.5f);
     ASSERT_TRUE(TryTutorial());
-    EXPECT_FLOAT_EQ(g->storedTime_, banked) << "the board's time counts once";
+    EXPECT_FLOAT_EQ(g->storedTime(), banked) << "the board's time counts once";
     Settle(3);
     EXPECT_EQ(Card(0)->status_, PC_CardStatus::Resolved) << "no board is dealt under the tutorial";
     EXPECT_EQ(g->rondaAct, 2);
     CloseTutorial();
-    EXPECT_FLOAT_EQ(g->storedTime_, banked);
+    EXPECT_FLOAT_EQ(g->storedTime(), banked);
     Settle(0.1f);
-    EXPECT_EQ(g->inGameStatus_, games::Starting);
+    EXPECT_EQ(g->inGameStatus(), games::Starting);
     EXPECT_EQ(Card(0)->status_, PC_CardStatus::Hidden) << "the next board follows";
     ASSERT_TRUE(WaitForPlay());
     const float playStart = engine::Time::time();
     Settle(1);
     SolveBoard();
-    EXPECT_NEAR(g->storedTime_, banked + (engine::Time::time() - playStart), 1e-3f)
+    EXPECT_NEAR(g->storedTime(), banked + (engine::Time::time() - playStart), 1e-3f)
         << "the second board adds only its own play";
 }
 
@@ -124,7 +124,7 @@ TEST_F(PairsTest, EachBoardHoldsOnlyItsOwnCards) {
     }
     // The new board plays through its memorise phase and can be finished.
     Settle(1);
-    ASSERT_EQ(g->inGameStatus_, games::ShowTime);
+    ASSERT_EQ(g->inGameStatus(), games::ShowTime);
     ASSERT_TRUE(WaitForPlay());
     for (int i = 0; i < CardCount(); ++i) EXPECT_EQ(Card(i)->status_, PC_CardStatus::Hidden);
     SolveBoard();

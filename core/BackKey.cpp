@@ -1,0 +1,48 @@
+#include "core/BackKey.h"
+
+#include "core/GameManager.h"
+#include "core/guided/CustomExperienceManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Input.h"
+#include "services/consent/GDPR.h"
+
+namespace mentis {
+namespace {
+
+BackKeyOwner g_lastFrameOwner = BackKeyOwner::Scene;
+
+bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+
+BackKeyOwner OwnerOfOpenWindows() {
+    const GameManager* gm = GameManager::Instance;
+    if (gm && Shown(gm->RateWindow.get())) return BackKeyOwner::RateWindow;
+    engine::Engine& e = engine::Engine::Get();
+    for (GDPR* notice : e.FindObjectsOfType<GDPR>())
+        if (Shown(notice->GDPRWindow.get())) return BackKeyOwner::Notice;
+    if (e.FindObjectOfType<CustomExperience::CustomExperienceManager>()) return BackKeyOwner::GuidedTest;
+    return BackKeyOwner::Scene;
+}
+
+}  // namespace
+
+BackKeyOwner BackKeyOwnerNow() {
+    const BackKeyOwner now = OwnerOfOpenWindows();
+    return now != BackKeyOwner::Scene ? now : g_lastFrameOwner;
+}
+
+bool SceneBackKeyDown() {
+    return engine::Input::GetKeyDown(engine::KeyCode::Escape) && BackKeyOwnerNow() == BackKeyOwner::Scene;
+}
+
+void BackKeyRouter::Update() {
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    GameManager* gm = GameManager::Instance;
+    if (gm && Shown(gm->RateWindow.get())) gm->RateWindow->SetActive(false);
+}
+
+void BackKeyRouter::LateUpdate() { g_lastFrameOwner = OwnerOfOpenWindows(); }
+
+void BackKeyRouter::OnDestroy() { g_lastFrameOwner = BackKeyOwner::Scene; }
+
+}  // namespace mentis
