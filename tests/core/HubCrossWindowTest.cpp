@@ -2,6 +2,9 @@
 // interface language, and a tap that tells the ad layer before the store page opens.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "../services/FakeAdsSystem.h"
 #include "core/GameManager.h"
 #include "core/HubObject.h"
@@ -29,9 +32,15 @@ TEST(HubCrossWindow, BannerShowsTheRemoteNameAndLeavesTheAppThroughTheAdLayer) {
         auto* gm = mentis::GameManager::Instance;
         gm->language_ = mentis::texts::LanguageCode::ES;
         gm->CrossWindow->SetActive(true);
-        h.Seconds(2.5f);  // remote values, then the network choice
+        // Remote values arrive on worker threads, then the network choice follows within a second.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(fake = h.engine().FindObjectOfType<servicetest::FakeAdsSystem>()) &&
+               std::chrono::steady_clock::now() < deadline) {
+            h.Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        h.Frame();
         EXPECT_EQ(h.LabelText("GameManager/CrossWindow/BigPromo/Name"), "Jardín de Palabras");
-        fake = h.engine().FindObjectOfType<servicetest::FakeAdsSystem>();
         ASSERT_NE(fake, nullptr);
         ASSERT_TRUE(h.TapObject("GameManager/CrossWindow/BigPromo"));
         ASSERT_EQ(order.size(), 1u);
