@@ -40,7 +40,6 @@ struct PC_BoardLayout {
 
 class PC_GameManager : public GameControllerOf<PC_GameManager, PC_Level> {
 public:
-    static constexpr const char* kSceneName = "PairsOfCards";
     // Seconds before the memorise phase and before the next board.
     static constexpr float kShowDelay = 0.5f;
     static constexpr float kNextBoardDelay = 1.5f;
