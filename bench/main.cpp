@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/EngineWork.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
             first = false;
         }
     }
+    bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();
     fs::remove_all(data);
