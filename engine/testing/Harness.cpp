@@ -18,6 +18,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
         Renderer* r = Renderer::Get();
         if (!r || !r->headless() || r->outputSize() != Vec2(float(options_.width), float(options_.height)))
             Renderer::InitHeadless(options_.width, options_.height);
+        // A renderer kept from an earlier harness may hold a picture equal to this one's first.
+        if (Renderer* kept = Renderer::Get()) kept->invalidate();
     }
     Resources::SetRoot(options_.resourceRoot.empty() ? fs::path(MENTIS_RESOURCE_DIR) : options_.resourceRoot);
     if (options_.dataDir.empty()) {
@@ -48,15 +50,17 @@ Harness::~Harness() {
     }
 }
 
-void Harness::Frame() {
+bool Harness::Frame() { return Frame(options_.frameDelta); }
+
+bool Harness::Frame(float seconds) {
     Input::NewFrame();
     auto work = std::move(pending_);
     pending_.clear();
     for (auto& w : work) w();
-    Clock::advanceFake(options_.frameDelta);
+    Clock::advanceFake(seconds);
     runtime_->BeginFrame();
-    engine_->Tick(options_.frameDelta);
-    runtime_->EndFrame();
+    engine_->Tick(seconds);
+    return runtime_->EndFrame();
 }
 
 void Harness::Frames(int n) {

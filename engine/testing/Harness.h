@@ -39,7 +39,9 @@ public:
     Engine& engine() { return *engine_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    void Frame();
+    // Runs one frame; returns whether it was drawn and presented (false when nothing changed).
+    bool Frame();
+    bool Frame(float seconds);
     void Frames(int n);
     void Seconds(float s);  // as many frames as cover s seconds
 
