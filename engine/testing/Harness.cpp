@@ -95,6 +95,36 @@ void Harness::Drag(Vec2 from, Vec2 to, int steps) {
     Frame();
 }
 
+void Harness::TouchDown(int finger, Vec2 p) {
+    pending_.push_back([finger, p] { Input::TouchDown(finger, p); });
+}
+void Harness::TouchMove(int finger, Vec2 p) {
+    pending_.push_back([finger, p] { Input::TouchMove(finger, p); });
+}
+void Harness::TouchUp(int finger, Vec2 p) {
+    pending_.push_back([finger, p] { Input::TouchUp(finger, p); });
+}
+void Harness::Pinch(Vec2 center, float fromDistance, float toDistance, int steps) {
+    auto place = [&](float d, auto touch) {
+        touch(0, center - Vec2{d / 2, 0});
+        touch(1, center + Vec2{d / 2, 0});
+    };
+    place(fromDistance, [this](int f, Vec2 p) { TouchDown(f, p); });
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+        place(lerp(fromDistance, toDistance, static_cast<float>(i) / steps), [this](int f, Vec2 p) { TouchMove(f, p); });
+        Frame();
+    }
+    place(toDistance, [this](int f, Vec2 p) { TouchUp(f, p); });
+    Frame();
+}
+void Harness::Wheel(Vec2 p, float steps) {
+    pending_.push_back([p, steps] {
+        Input::PointerMove(p);
+        Input::Wheel(steps);
+    });
+}
+
 bool Harness::CenterOf(const std::string& path, Vec2& out) {
     GameObject* o = engine_->Find(path);
     if (!o) return false;
