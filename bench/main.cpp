@@ -16,6 +16,7 @@
 
 #include "app/SceneRegistry.h"
 #include "bench/ServicesBench.h"
+#include "bench/EngineWork.h"
 #include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
     }
     // Services: start-up cost and idle frames with the layer on.
     bench::PrintServiceFigures(data, frames);
+    bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();
     fs::remove_all(data);
