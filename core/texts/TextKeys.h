@@ -132,11 +132,16 @@ inline constexpr std::array<std::string_view, 2> kSocialKeys = {
     "settings_follow_us", "settings_community",
 };
 
+// The notice shown when the data folder cannot be written.
+inline constexpr std::array<std::string_view, 2> kDataNoticeKeys = {
+    "data_not_saved", "data_not_saved_ok",
+};
+
 // The codes the hub and the shared game parts use.
 inline constexpr auto kHubTextKeys = detail::joinKeys(
     kTitleKeys, kRateWindowKeys, kExitPromptKeys, kSettingsKeys, kCommonKeys, kCategoryKeys, kGameNameKeys,
     kProgressKeys, kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
-    kGuidedTestKeys, kNotAvailableKeys, kSocialKeys);
+    kGuidedTestKeys, kNotAvailableKeys, kSocialKeys, kDataNoticeKeys);
 
 // PairsOfCards' own texts: the tutorial's instruction.
 inline constexpr std::array<std::string_view, 1> kPairsOfCardsKeys = {

@@ -234,5 +234,18 @@ TEST_F(LevelLoader, MissingResourceIsReportedAndGivesNoLevels) {
     EXPECT_FALSE(log.lines.empty());
 }
 
+TEST_F(LevelLoader, ATableWithNoPlayableLevelIsReportedOnce) {
+    for (const char* text : {"", "h\n", "h\n,6,1\nx,y\n"}) {
+        SCOPED_TRACE(text);
+        engine::Prefs prefs("");
+        ProgressStore store("XX_level_", &prefs);
+        LogCapture log;
+        EXPECT_TRUE(LoadLevels<TestLevel>(text, "XX_Levels", store, parseTestRow).empty());
+        int empties = 0;
+        for (const auto& line : log.lines) empties += line.find("XX_Levels has no playable level") != std::string::npos;
+        EXPECT_EQ(empties, 1);
+    }
+}
+
 }  // namespace
 }  // namespace mentis::games
