@@ -26,17 +26,25 @@ std::vector<Vec2> WorldLine::worldPoints() const {
 
 void WorldLine::BuildMesh(const std::vector<Vec2>& input, float width, bool loop, Color color,
                           std::vector<Vertex>& v, std::vector<int>& idx) {
+    BuildMesh(input, std::vector<float>(input.size(), width), std::vector<Color>(input.size(), color), loop, v, idx);
+}
+
+void WorldLine::BuildMesh(const std::vector<Vec2>& input, const std::vector<float>& widths,
+                          const std::vector<Color>& colors, bool loop, std::vector<Vertex>& v, std::vector<int>& idx) {
     v.clear();
     idx.clear();
+    if (widths.size() != input.size() || colors.size() != input.size()) return;
     std::vector<Vec2> p;
-    for (Vec2 q : input)
-        if (p.empty() || Vec2::distance(p.back(), q) > 1e-6f) p.push_back(q);
-    if (loop && p.size() > 2 && Vec2::distance(p.front(), p.back()) <= 1e-6f) p.pop_back();
+    std::vector<float> w;
+    std::vector<Color> c;
+    for (size_t i = 0; i < input.size(); ++i)
+        if (p.empty() || Vec2::distance(p.back(), input[i]) > 1e-6f) p.push_back(input[i]), w.push_back(widths[i]), c.push_back(colors[i]);
+    if (loop && p.size() > 2 && Vec2::distance(p.front(), p.back()) <= 1e-6f) p.pop_back(), w.pop_back(), c.pop_back();
     const int n = int(p.size());
-    if (n < 2 || width <= 0) return;
+    if (n < 2 || *std::max_element(w.begin(), w.end()) <= 0) return;
     loop = loop && n > 2;
-    const float half = width / 2;
     for (int i = 0; i < n; ++i) {
+        const float width = std::max(w[i], 0.f), half = width / 2;
         const bool first = i == 0 && !loop, last = i == n - 1 && !loop;
         const Vec2 in = first ? Vec2{} : normalized(p[i] - p[(i + n - 1) % n]);
         const Vec2 out = last ? Vec2{} : normalized(p[(i + 1) % n] - p[i]);
@@ -49,8 +57,8 @@ void WorldLine::BuildMesh(const std::vector<Vec2>& input, float width, bool loop
             const float cosHalf = Vec2::dot(miter, perp(out));
             offset = miter * std::min(half / std::max(cosHalf, 1e-3f), width * 2);
         }
-        v.push_back({p[i] + offset, color, {0, 1}});
-        v.push_back({p[i] - offset, color, {0, 0}});
+        v.push_back({p[i] + offset, c[i], {0, 1}});
+        v.push_back({p[i] - offset, c[i], {0, 0}});
     }
     const int segments = loop ? n : n - 1;
     for (int s = 0; s < segments; ++s) {

@@ -28,6 +28,11 @@ public:
     // Triangles of a polyline (two vertices per kept point, consecutive duplicates dropped).
     static void BuildMesh(const std::vector<Vec2>& points, float width, bool loop, Color color,
                           std::vector<Vertex>& vertices, std::vector<int>& indices);
+    // The same with a width and a colour per point (ribbons that taper and fade); all three
+    // lists have one entry per point.
+    static void BuildMesh(const std::vector<Vec2>& points, const std::vector<float>& widths,
+                          const std::vector<Color>& colors, bool loop, std::vector<Vertex>& vertices,
+                          std::vector<int>& indices);
 
     void Draw(Renderer& renderer, const Camera2D& view) override;
 };

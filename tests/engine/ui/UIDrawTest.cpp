@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask.h"
 
 using namespace engine;
@@ -221,6 +222,44 @@ TEST_F(UIDrawTest, SlicedImageKeepsItsCorners) {
     EXPECT_TRUE(img->HitTest({365, 405}));
     EXPECT_TRUE(img->HitTest({500, 500}));
     EXPECT_FALSE(img->HitTest({645, 595}));
+}
+
+TEST_F(UIDrawTest, RawImageRepeatsAndScrollsThroughItsWindow) {
+    // Left half red, right half blue, in a rect x 100..500.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 64; ++x) px.insert(px.end(), {uint8_t(x < 32 ? 255 : 0), 0, uint8_t(x < 32 ? 0 : 255), 255});
+    auto* raw = rectAt(root(), "scroller", {300, 300}, {400, 100})->AddComponent<RawImage>();
+    raw->setTexture(SpriteCache::FromPixels("ui-raw-halves", 64, 4, px));
+    struct Case {
+        Rect uv;
+        Px at150, at250, at350, at450;
+    };
+    const Px red{255, 0, 0}, blue{0, 0, 255};
+    const Case cases[] = {
+        {{0, 0, 1, 1}, red, red, blue, blue},
+        {{0.5f, 0, 1, 1}, blue, blue, red, red},   // offset half a picture: the halves swap
+        {{0, 0, 2, 1}, red, blue, red, blue},      // two repeats across
+        {{-0.25f, 3, 1, 1}, blue, red, red, blue},  // negative and whole offsets wrap too
+    };
+    for (const Case& c : cases) {
+        raw->setUvRect(c.uv);
+        draw();
+        EXPECT_TRUE(Near(at(150, 300), c.at150, 40)) << c.uv.x << "," << c.uv.w;
+        EXPECT_TRUE(Near(at(250, 300), c.at250, 40)) << c.uv.x << "," << c.uv.w;
+        EXPECT_TRUE(Near(at(350, 300), c.at350, 40)) << c.uv.x << "," << c.uv.w;
+        EXPECT_TRUE(Near(at(450, 300), c.at450, 40)) << c.uv.x << "," << c.uv.w;
+    }
+    // A scroll is a change in the frame it happens; a frame without one is not, and the offset
+    // stays in 0..1 however far it goes.
+    EXPECT_FALSE(raw->ChangedThisFrame());
+    raw->Scroll({0, 0.35f});
+    EXPECT_TRUE(raw->ChangedThisFrame());
+    frame();
+    EXPECT_FALSE(raw->ChangedThisFrame());
+    for (int i = 0; i < 1000; ++i) raw->Scroll({0, 0.35f});
+    EXPECT_GE(raw->uvRect().y, 0.f);
+    EXPECT_LT(raw->uvRect().y, 1.f);
 }
 
 }  // namespace
