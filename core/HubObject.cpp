@@ -6,6 +6,7 @@
 #include "core/SaveFailureNotice.h"
 #include "core/UiBuild.h"
 #include "core/menu/GameCatalog.h"
+#include "core/texts/LanguageCode.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
@@ -14,10 +15,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
 #include "engine/runtime/Assets.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "services/ServicesBootstrap.h"
+#include "services/promo/CrossPromotionChange.h"
+#include "services/promo/Ctrl_BotonAnuncioRemote.h"
 
 namespace mentis {
 using engine::Color;
@@ -86,9 +90,44 @@ void BuildCrossWindow(GameManager& gm, GameObject* hub) {
     GameObject* window = GameObject::Create("CrossWindow", hub);
     AddOverlayCanvas(window, kWindowSortingOrder);
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
-    ui::AddButton(window, "BigPromo", {0.08f, 0.25f}, {0.92f, 0.75f}, "Sprites/UI/panel", "", [hubRef] {
-        if (GameManager* g = hubRef.get()) g->PressCrossWindow();
-    });
+    // The promotion banner: the promoted app's picture and name from the remote configuration.
+    engine::Ref<CrossPromotionChange> bannerRef;
+    engine::Button* big = ui::AddButton(window, "BigPromo", {0.08f, 0.3f}, {0.92f, 0.75f}, "Sprites/UI/panel", "",
+                                        [] {});
+    auto* name = ui::Rect("Name", big->gameObject(), {0.05f, 0.02f}, {0.95f, 0.16f})->AddComponent<engine::Label>();
+    name->setFontSize(40);
+    name->setAlignment(engine::TextAnchor::MiddleCenter);
+    name->setColor(Color::black());
+    name->setRaycastTarget(false);
+    auto* banner = big->gameObject()->AddComponent<CrossPromotionChange>();
+    banner->img = big->gameObject()->GetComponent<engine::Image>();
+    banner->txtNombre = name;
+    banner->promoEntryCount = static_cast<int>(gm.cressPromoButtons_.size());
+    banner->languageSource = [hubRef] {
+        GameManager* g = hubRef.get();
+        return std::string(texts::LanguageName(g ? g->language_ : texts::LanguageCode::EN));
+    };
+    bannerRef = banner;
+    big->onClick.Clear();
+    big->onClick.Subscribe(
+        [hubRef, bannerRef] {
+            if (CrossPromotionChange* b = bannerRef.get()) b->ClickCrossPromotion();
+            if (GameManager* g = hubRef.get()) g->PressCloseCrossWindow();
+        },
+        big);
+    // The promotion button: one app picked by weight from the remote list.
+    engine::Button* pick = ui::AddButton(window, "PromoButton", {0.3f, 0.1f}, {0.7f, 0.26f}, "Sprites/UI/panel",
+                                         "settings_more_games", [] {});
+    auto* promo = pick->gameObject()->AddComponent<Ctrl_BotonAnuncioRemote>();
+    promo->imgJuego = pick->gameObject()->GetComponent<engine::Image>();
+    promo->m_defaultCrossPromoImage_Android = ui::LoadSprite("Sprites/UI/panel");
+    engine::Ref<Ctrl_BotonAnuncioRemote> promoRef(promo);
+    pick->onClick.Clear();
+    pick->onClick.Subscribe(
+        [promoRef] {
+            if (Ctrl_BotonAnuncioRemote* p = promoRef.get()) p->ClickBoton();
+        },
+        pick);
     ui::AddButton(window, "Close", {0.8f, 0.76f}, {0.92f, 0.83f}, "Sprites/UI/icon_close", "", [hubRef] {
         if (GameManager* g = hubRef.get()) g->PressCloseCrossWindow();
     });

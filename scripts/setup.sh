@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-noto-cjk fonts-noto-color-emoji fonts-dejavu-core
   tzdata
+  libcurl4-openssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -42,6 +42,7 @@ struct Listeners {
 
 struct State {
     std::optional<std::string> languageOverride, countryOverride;
+    std::optional<int> memoryOverride;
     std::function<bool(const std::string&)> urlOpener;
     bool quit = false, paused = false, focused = true, neverSleep = false;
     Listeners<void(bool)> pause, focus;
@@ -126,7 +127,11 @@ void Application::setLocaleCountryOverride(std::optional<std::string> country) {
     state().countryOverride = std::move(country);
 }
 
-int Application::systemMemoryMB() { return SDL_GetSystemRAM(); }
+int Application::systemMemoryMB() {
+    if (auto& o = state().memoryOverride) return *o;
+    return SDL_GetSystemRAM();
+}
+void Application::setSystemMemoryOverride(std::optional<int> megabytes) { state().memoryOverride = megabytes; }
 
 std::string Application::deviceModel() {
     std::ifstream in("/sys/devices/virtual/dmi/id/product_name");

@@ -38,6 +38,8 @@ public:
     static LocaleTag parseLocale(std::string_view text);
 
     static int systemMemoryMB();
+    // Replaces the memory size the system reports (tests); nullopt restores it.
+    static void setSystemMemoryOverride(std::optional<int> megabytes);
     static std::string deviceModel();
 
     // Opens https:// and market:// links only. Returns false (and logs) when refused or failed.

@@ -111,6 +111,11 @@ bool Renderer::createHeadlessTarget(int w, int h) {
     surface_ = surface;
     renderer_ = ren;
     software_ = true;
+    frame_.clear();
+    shown_.clear();
+    ran_ = 0;
+    shownValid_ = targetHoldsShown_ = false;
+    forceDraw_ = true;
     ++g_generation;
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     updateSizes();
@@ -131,6 +136,7 @@ void Renderer::updateSizes() {
 }
 
 void Renderer::onResize(int w, int h) {
+    invalidate();
     if (headless()) {
         if (w > 0 && h > 0 && (w != int(output_.x) || h != int(output_.y))) createHeadlessTarget(w, h);
         return;
@@ -150,15 +156,98 @@ void Renderer::beginFrame(Color clear) {
     GlyphAtlas::Get().trim();
     clipStack_.clear();
     clipEmpty_ = false;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    // Draws recorded and never ended would have been cleared away by this frame anyway.
+    if (ran_ > 0) targetHoldsShown_ = false;
+    frame_.clear();
+    ran_ = 0;
+    Command c;
+    c.kind = Command::Clear;
+    SDL_Color k = toSdl(clear);
+    c.colour = uint32_t(k.r) << 24 | uint32_t(k.g) << 16 | uint32_t(k.b) << 8 | k.a;
+    frame_.commands.push_back(c);
 }
 
-void Renderer::endFrame() {
+void Renderer::DrawList::clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+bool Renderer::DrawList::sameAs(const DrawList& o) const {
+    return commands == o.commands && vertices.size() == o.vertices.size() && indices == o.indices &&
+           (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+void Renderer::runRecorded() {
+    for (; ran_ < frame_.commands.size(); ++ran_) {
+        const Command& c = frame_.commands[ran_];
+        switch (c.kind) {
+            case Command::Clear:
+                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_SetRenderDrawColor(renderer_, Uint8(c.colour >> 24), Uint8(c.colour >> 16), Uint8(c.colour >> 8),
+                                       Uint8(c.colour));
+                SDL_RenderClear(renderer_);
+                break;
+            case Command::Clip: {
+                SDL_Rect r{c.x, c.y, c.w, c.h};
+                SDL_RenderSetClipRect(renderer_, c.clipOn ? &r : nullptr);
+                break;
+            }
+            case Command::Geometry:
+                SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex, int(c.vertexCount),
+                                   frame_.indices.data() + c.firstIndex, int(c.indexCount));
+                break;
+        }
+    }
+}
+
+bool Renderer::endFrame() {
+    ++framesEnded_;
+    stats_.skipped = false;
+    stats_.drawSeconds = stats_.presentSeconds = 0;
+    const bool complete = !frame_.commands.empty() && frame_.commands.front().kind == Command::Clear;
+    if (ran_ == 0 && !forceDraw_ && complete && shownValid_ && frame_.sameAs(shown_)) {
+        ++framesSkipped_;
+        stats_.skipped = true;
+        frame_.clear();
+        return false;
+    }
+    const double freq = double(SDL_GetPerformanceFrequency());
+    Uint64 t0 = SDL_GetPerformanceCounter();
+    runRecorded();
+    Uint64 t1 = SDL_GetPerformanceCounter();
     if (!headless()) SDL_RenderPresent(renderer_);
     else SDL_RenderFlush(renderer_);
+    stats_.drawSeconds = double(t1 - t0) / freq;
+    stats_.presentSeconds = double(SDL_GetPerformanceCounter() - t1) / freq;
+    shownValid_ = complete;
+    // After a present the back buffer of a window holds nothing dependable; a surface keeps it.
+    targetHoldsShown_ = complete && headless();
+    std::swap(shown_, frame_);
+    frame_.clear();
+    ran_ = 0;
+    forceDraw_ = false;
+    return true;
+}
+
+void Renderer::invalidate() { forceDraw_ = true; }
+
+void Renderer::textureReleasing(SDL_Texture* texture) {
+    for (size_t i = ran_; i < frame_.commands.size(); ++i)
+        if (frame_.commands[i].texture == texture) {
+            runRecorded();
+            return;
+        }
+}
+
+void Renderer::recordClip(bool on, int x, int y, int w, int h) {
+    Command c;
+    c.kind = Command::Clip;
+    c.clipOn = on;
+    if (on) c.x = x, c.y = y, c.w = w, c.h = h;
+    // Only the last of several clip changes in a row matters.
+    if (frame_.commands.size() > ran_ && frame_.commands.back().kind == Command::Clip) frame_.commands.back() = c;
+    else frame_.commands.push_back(c);
 }
 
 // ---- clipping ----
@@ -190,7 +279,7 @@ void Renderer::applyClip() {
     clipEmpty_ = false;
     if (!renderer_) return;
     if (clipStack_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        recordClip(false, 0, 0, 0, 0);
         return;
     }
     const Rect& r = clipStack_.back();
@@ -200,15 +289,17 @@ void Renderer::applyClip() {
         clipEmpty_ = true;
         return;
     }
-    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    recordClip(true, x0, y0, x1 - x0, y1 - y0);
 }
 
 // ---- geometry ----
 
 SDL_Texture* Renderer::textureFor(const Sprite* sprite, bool greyscale) {
+    lastSerial_ = 0;
     if (!sprite || !sprite->texture) return nullptr;
-    return sprite->texture->sdlTexture(greyscale);
+    SDL_Texture* t = sprite->texture->sdlTexture(greyscale);
+    lastSerial_ = sprite->texture->serial(greyscale);
+    return t;
 }
 
 void Renderer::pushVertex(const Sprite* sprite, Vec2 p, Color c, Vec2 uv) {
@@ -225,9 +316,19 @@ void Renderer::pushVertex(const Sprite* sprite, Vec2 p, Color c, Vec2 uv) {
     verts_.push_back(v);
 }
 
-void Renderer::submit(SDL_Texture* tex, int indexCount) {
+void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
     if (indexCount > 0 && !verts_.empty()) {
-        SDL_RenderGeometry(renderer_, tex, verts_.data(), int(verts_.size()), indices_.data(), indexCount);
+        Command c;
+        c.kind = Command::Geometry;
+        c.texture = tex;
+        c.serial = tex ? serial : 0;
+        c.firstVertex = uint32_t(frame_.vertices.size());
+        c.vertexCount = uint32_t(verts_.size());
+        c.firstIndex = uint32_t(frame_.indices.size());
+        c.indexCount = uint32_t(indexCount);
+        frame_.vertices.insert(frame_.vertices.end(), verts_.begin(), verts_.end());
+        frame_.indices.insert(frame_.indices.end(), indices_.begin(), indices_.begin() + indexCount);
+        frame_.commands.push_back(c);
         ++stats_.drawCalls;
         stats_.triangles += indexCount / 3;
     }
@@ -253,7 +354,7 @@ void Renderer::drawTriangles(const Sprite* sprite, const Vertex* v, int n, const
         }
         indices_.push_back(idx[i]);
     }
-    submit(tex, usable);
+    submit(tex, lastSerial_, usable);
 }
 
 void Renderer::drawTriangles(const Sprite* sprite, const std::vector<Vertex>& v, const std::vector<int>& idx,
@@ -435,6 +536,9 @@ Affine2 Renderer::boxTransform(Vec2 pivotLogical, Vec2 pivotInBox, float scale, 
 std::vector<uint8_t> Renderer::readPixels(int& w, int& h) {
     w = int(output_.x), h = int(output_.y);
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+    // A frame that matches the one on screen is only drawn when the target no longer holds it.
+    if (renderer_ && ran_ < frame_.commands.size() && !(ran_ == 0 && targetHoldsShown_ && frame_.sameAs(shown_)))
+        runRecorded();
     if (!renderer_ || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) != 0) {
         Log::error(std::string("Renderer: cannot read pixels: ") + (renderer_ ? SDL_GetError() : "no renderer"));
         w = h = 0;

@@ -70,8 +70,13 @@ public:
     // Mouse and touch events report window points, which differ from output pixels on high-DPI.
     Vec2 windowToLogical(Vec2 windowPoint) const;
 
+    // Draws are recorded between beginFrame and endFrame and run on the target at endFrame (or
+    // when pixels are read). A frame whose list matches the one on screen is neither drawn nor
+    // presented; endFrame returns whether it presented.
     void beginFrame(Color clear);
-    void endFrame();
+    bool endFrame();
+    // The next endFrame draws and presents even when nothing changed (window exposed, resized).
+    void invalidate();
 
     // corners: bottom-left, top-left, top-right, bottom-right of the sprite. A null sprite
     // draws a solid quad in the tint.
@@ -107,8 +112,19 @@ public:
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        bool skipped = false;      // the last endFrame found nothing changed
+        double drawSeconds = 0;    // running the list on the target, last endFrame
+        double presentSeconds = 0; // presenting, last endFrame
     };
     const Stats& frameStats() const { return stats_; }
+    // Frames ended since the renderer was made, and how many of them were skipped as unchanged.
+    long framesEnded() const { return framesEnded_; }
+    long framesSkipped() const { return framesSkipped_; }
+    // Whether presenting waits for the display's refresh.
+    bool vsync() const { return vsync_; }
+
+    // Called by a texture about to free its SDL texture: recorded draws that use it run first.
+    void textureReleasing(SDL_Texture* texture);
 
     ~Renderer();
 
@@ -117,7 +133,9 @@ private:
     bool createHeadlessTarget(int w, int h);
     void updateSizes();
     void applyClip();
-    void submit(SDL_Texture* tex, int indexCount);
+    void submit(SDL_Texture* tex, uint64_t serial, int indexCount);
+    void recordClip(bool on, int x, int y, int w, int h);
+    void runRecorded();  // what is recorded and not yet on the target
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
     // Converts sprite-space vertices into the scratch buffer (texture coords, output pixels).
     void pushVertex(const Sprite* sprite, Vec2 logicalPos, Color c, Vec2 uv);
@@ -127,6 +145,8 @@ private:
     SDL_Surface* surface_ = nullptr;  // headless target
     int refreshRate_ = 60;
     bool software_ = false;
+    bool vsync_ = false;
+    uint64_t lastSerial_ = 0;  // content serial of the texture textureFor returned
     Vec2 output_, logical_;
     float scale_ = 1;
     std::vector<Rect> clipStack_;  // effective (already intersected) rects, logical
@@ -143,6 +163,32 @@ private:
         Color color;
     };
     std::vector<GlyphQuad> glyphQuads_;
+
+    // One recorded step of a frame. Textures are known by their SDL handle and the serial of
+    // their uploaded content, so an edited or replaced texture never compares equal.
+    struct Command {
+        enum Kind : uint8_t { Clear, Clip, Geometry } kind = Geometry;
+        bool clipOn = false;
+        SDL_Texture* texture = nullptr;
+        uint64_t serial = 0;
+        int x = 0, y = 0, w = 0, h = 0;  // clip rectangle, output pixels
+        uint32_t colour = 0;             // clear colour, RGBA
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool operator==(const Command&) const = default;
+    };
+    struct DrawList {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;  // relative to the command's first vertex
+        bool sameAs(const DrawList& o) const;
+        void clear();
+    };
+    DrawList frame_, shown_;  // being recorded; last one drawn in full
+    size_t ran_ = 0;          // commands of frame_ already on the target
+    bool shownValid_ = false; // shown_ is what the screen shows
+    bool targetHoldsShown_ = false;  // and the target's pixels still hold it (read-back)
+    bool forceDraw_ = true;
+    long framesEnded_ = 0, framesSkipped_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+uint64_t g_uploadSerial = 0;
+}
 
 Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), rgba_(std::move(rgba)) {
@@ -45,7 +48,10 @@ void Texture::markDirty(int x, int y, int w, int h) {
 
 void Texture::release(Gpu& gpu) {
     // A texture made on an earlier renderer died with it; only free one that is still alive.
-    if (gpu.texture && Renderer::Get() && gpu.generation == Renderer::generation()) SDL_DestroyTexture(gpu.texture);
+    if (gpu.texture && Renderer::Get() && gpu.generation == Renderer::generation()) {
+        Renderer::Get()->textureReleasing(gpu.texture);
+        SDL_DestroyTexture(gpu.texture);
+    }
     gpu = {};
 }
 
@@ -91,8 +97,11 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
         }
     }
     SDL_Rect rect{gpu.x0, gpu.y0, w, h};
+    // Draws recorded with the old pixels run before they change.
+    r->textureReleasing(gpu.texture);
     SDL_UpdateTexture(gpu.texture, &rect, staging_.data(), w * 4);
     gpu.x0 = gpu.x1 = 0;
+    gpu.serial = ++g_uploadSerial;
     return gpu.texture;
 }
 

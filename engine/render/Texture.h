@@ -32,11 +32,15 @@ public:
 
     // The texture on the current renderer (created or refreshed on demand); null without a renderer.
     SDL_Texture* sdlTexture(bool greyscale = false);
+    // Changes whenever new pixels are uploaded; unique across textures, so two draws with the
+    // same handle and serial show the same pixels.
+    uint64_t serial(bool greyscale = false) const { return (greyscale ? grey_ : colour_).serial; }
 
 private:
     struct Gpu {
         SDL_Texture* texture = nullptr;
         uint64_t generation = 0;
+        uint64_t serial = 0;
         // Pixel rectangle still to upload (x0 >= x1 means nothing).
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool dirty() const { return x0 < x1 && y0 < y1; }

@@ -52,8 +52,9 @@ Runtime::~Runtime() {
 
 void Runtime::BeginFrame() {}
 
-void Runtime::EndFrame() {
-    if (Renderer* r = Renderer::Get()) r->endFrame();
+bool Runtime::EndFrame() {
+    Renderer* r = Renderer::Get();
+    return r && r->endFrame();
 }
 
 }  // namespace engine

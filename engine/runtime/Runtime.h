@@ -17,7 +17,8 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     void BeginFrame();
-    void EndFrame();  // presents the frame
+    // Presents the frame unless nothing on it changed; returns whether it presented.
+    bool EndFrame();
     static Color clearColor;
 
 private:

@@ -18,6 +18,8 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
         Renderer* r = Renderer::Get();
         if (!r || !r->headless() || r->outputSize() != Vec2(float(options_.width), float(options_.height)))
             Renderer::InitHeadless(options_.width, options_.height);
+        // A renderer kept from an earlier harness may hold a picture equal to this one's first.
+        if (Renderer* kept = Renderer::Get()) kept->invalidate();
     }
     Resources::SetRoot(options_.resourceRoot.empty() ? fs::path(MENTIS_RESOURCE_DIR) : options_.resourceRoot);
     if (options_.dataDir.empty()) {
@@ -48,15 +50,17 @@ Harness::~Harness() {
     }
 }
 
-void Harness::Frame() {
+bool Harness::Frame() { return Frame(options_.frameDelta); }
+
+bool Harness::Frame(float seconds) {
     Input::NewFrame();
     auto work = std::move(pending_);
     pending_.clear();
     for (auto& w : work) w();
-    Clock::advanceFake(options_.frameDelta);
+    Clock::advanceFake(seconds);
     runtime_->BeginFrame();
-    engine_->Tick(options_.frameDelta);
-    runtime_->EndFrame();
+    engine_->Tick(seconds);
+    return runtime_->EndFrame();
 }
 
 void Harness::Frames(int n) {
@@ -89,6 +93,36 @@ void Harness::Drag(Vec2 from, Vec2 to, int steps) {
     }
     Release(to);
     Frame();
+}
+
+void Harness::TouchDown(int finger, Vec2 p) {
+    pending_.push_back([finger, p] { Input::TouchDown(finger, p); });
+}
+void Harness::TouchMove(int finger, Vec2 p) {
+    pending_.push_back([finger, p] { Input::TouchMove(finger, p); });
+}
+void Harness::TouchUp(int finger, Vec2 p) {
+    pending_.push_back([finger, p] { Input::TouchUp(finger, p); });
+}
+void Harness::Pinch(Vec2 center, float fromDistance, float toDistance, int steps) {
+    auto place = [&](float d, auto touch) {
+        touch(0, center - Vec2{d / 2, 0});
+        touch(1, center + Vec2{d / 2, 0});
+    };
+    place(fromDistance, [this](int f, Vec2 p) { TouchDown(f, p); });
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+        place(lerp(fromDistance, toDistance, static_cast<float>(i) / steps), [this](int f, Vec2 p) { TouchMove(f, p); });
+        Frame();
+    }
+    place(toDistance, [this](int f, Vec2 p) { TouchUp(f, p); });
+    Frame();
+}
+void Harness::Wheel(Vec2 p, float steps) {
+    pending_.push_back([p, steps] {
+        Input::PointerMove(p);
+        Input::Wheel(steps);
+    });
 }
 
 bool Harness::CenterOf(const std::string& path, Vec2& out) {

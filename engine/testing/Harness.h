@@ -39,7 +39,9 @@ public:
     Engine& engine() { return *engine_; }
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
-    void Frame();
+    // Runs one frame; returns whether it was drawn and presented (false when nothing changed).
+    bool Frame();
+    bool Frame(float seconds);
     void Frames(int n);
     void Seconds(float s);  // as many frames as cover s seconds
 
@@ -49,6 +51,15 @@ public:
     void Release(Vec2 p);
     void Tap(Vec2 p);  // press, one frame, release, one frame
     void Drag(Vec2 from, Vec2 to, int steps = 8);
+    // Touches, one finger each, applied at the start of the next frame (UI space).
+    void TouchDown(int finger, Vec2 p);
+    void TouchMove(int finger, Vec2 p);
+    void TouchUp(int finger, Vec2 p);
+    // Two fingers (ids 0 and 1) side by side about `center`: down for a frame, their distance
+    // taken from `fromDistance` to `toDistance` over `steps` frames, then both lifted (one frame).
+    void Pinch(Vec2 center, float fromDistance, float toDistance, int steps = 8);
+    // Wheel steps (positive away from the user) with the mouse at `p`, in the next frame.
+    void Wheel(Vec2 p, float steps);
     // Centre of an object's rectangle, found by path from the roots ("Canvas/Panel/Button").
     bool CenterOf(const std::string& path, Vec2& out);
     bool TapObject(const std::string& path);  // false when missing or inactive

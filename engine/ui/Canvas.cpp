@@ -23,9 +23,9 @@ std::vector<Canvas*>& registry() {
     return r;
 }
 
-// Position of an object in tree order: scene roots first, then persistent ones; a parent comes
-// before its children. Returns <0, 0, >0.
-int compareTreeOrder(const GameObject* a, const GameObject* b) {
+}  // namespace
+
+int CompareTreeOrder(const GameObject* a, const GameObject* b) {
     constexpr int kMaxDepth = 64;
     auto path = [](const GameObject* o, int* out) {
         int n = 0;
@@ -44,7 +44,6 @@ int compareTreeOrder(const GameObject* a, const GameObject* b) {
         if (pa[i] != pb[i]) return pa[i] - pb[i];
     return na - nb;
 }
-}  // namespace
 
 void SortingLayers::Set(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
@@ -128,7 +127,7 @@ void Canvas::SortedRoots(std::vector<Canvas*>& out) {
         int la = a->sortingLayerIndex(), lb = b->sortingLayerIndex();
         if (la != lb) return la < lb;
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
-        return compareTreeOrder(a->gameObject(), b->gameObject()) < 0;
+        return CompareTreeOrder(a->gameObject(), b->gameObject()) < 0;
     });
 }
 

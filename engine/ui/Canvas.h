@@ -8,6 +8,12 @@
 
 namespace engine {
 
+class GameObject;
+
+// Position of an object in tree order: scene roots first, then persistent ones; a parent comes
+// before its children. Returns <0, 0, >0. Ties of draw order fall back on it.
+int CompareTreeOrder(const GameObject* a, const GameObject* b);
+
 // Named layers in draw order (first drawn first). "Default" always exists; when the list given
 // to Set lacks it, it is placed first.
 class SortingLayers {

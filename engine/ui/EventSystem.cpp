@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UIWalk.h"
+#include "engine/world/Camera.h"
+#include "engine/world/WorldHitShape.h"
 
 namespace engine {
 namespace {
@@ -75,6 +77,28 @@ void EventSystem::RaycastAll(Vec2 world, std::vector<Graphic*>& out) {
         if (hits(c[i], world)) out.push_back(c[i].graphic);
 }
 
+GameObject* EventSystem::RaycastObject(Vec2 ui, bool* overUI) {
+    if (overUI) *overUI = false;
+    if (Graphic* g = Raycast(ui)) {
+        if (overUI) *overUI = true;
+        return g->gameObject();
+    }
+    const Camera* cam = Camera::main();
+    if (!cam || WorldHitShape::All().empty()) return nullptr;
+    WorldHitShape* s = WorldRaycaster::Raycast(cam->ScreenToWorldPoint(ui).xy());
+    return s ? s->gameObject() : nullptr;
+}
+
+Vec2 EventSystem::PrimaryPointerPosition() {
+    if (EventSystem* es = current(); es && es->hasLastPos_) return es->data_.position;
+    if (Input::touchCount() > 0) return Input::touches().front().position;
+    return Input::mousePosition();
+}
+
+namespace {
+Vec2 toWorld(const Camera* cam, Vec2 ui) { return cam ? cam->ScreenToWorldPoint(ui).xy() : ui; }
+}  // namespace
+
 void EventSystem::Process() {
     if (!isActiveAndEnabled()) return;
     // The primary pointer: the held touch or mouse keeps it; otherwise the first touch, else
@@ -111,6 +135,10 @@ void EventSystem::Process() {
 
     data_.delta = hasLastPos_ ? pos - lastPos_ : Vec2{};
     data_.position = pos;
+    const Camera* cam = Camera::main();
+    const Vec2 world = toWorld(cam, pos);
+    data_.worldDelta = hasLastPos_ ? world - toWorld(cam, lastPos_) : Vec2{};
+    data_.worldPosition = world;
     data_.scrollDelta = Input::mouseScrollDelta();
     data_.button = 0;
     const bool moved = !hasLastPos_ || pos != lastPos_;
@@ -120,10 +148,9 @@ void EventSystem::Process() {
     // Nothing asks what lies under an idle finger: skip the raycast on touch screens at rest.
     const bool wantHit = down || tracking_ || data_.scrollDelta != 0 || (!touching && !mouseHoverSuppressed_) ||
                          (mouseHoverSuppressed_ && moved) || !hoverChain_.empty();
-    Graphic* g = wantHit ? Raycast(pos) : nullptr;
-    GameObject* hit = g ? g->gameObject() : nullptr;
+    GameObject* hit = wantHit ? RaycastObject(pos, &overUI_) : nullptr;
+    if (!wantHit) overUI_ = false;
     data_.pointerCurrentRaycast = hit;
-
     if (down) {
         mouseHoverSuppressed_ = false;
         updateHover(hit);
@@ -132,6 +159,8 @@ void EventSystem::Process() {
         updateHover(hit);
         processDrag();
     }
+    // A second finger during a touch press makes it a pinch or a slip, never a tap.
+    if (tracking_ && fromTouch_ && Input::touchCount() > 1) data_.eligibleForClick = false;
     if (up && tracking_) {
         release(hit);
         if (fromTouch_) {
@@ -152,7 +181,9 @@ void EventSystem::Process() {
 
 void EventSystem::press(GameObject* hit) {
     data_.pressPosition = data_.position;
+    data_.worldPressPosition = data_.worldPosition;
     data_.delta = {};
+    data_.worldDelta = {};
     data_.used = false;
     data_.dragging = false;
     data_.eligibleForClick = true;

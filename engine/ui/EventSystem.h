@@ -17,6 +17,9 @@ struct PointerEventData {
     Vec2 position;       // UI world space (logical pixels, y up)
     Vec2 delta;          // movement since the last frame
     Vec2 pressPosition;  // where the press began
+    // The same points in the world, through the main camera (z 0); equal to the UI points
+    // when there is no camera.
+    Vec2 worldPosition, worldDelta, worldPressPosition;
     int button = 0;
     float scrollDelta = 0;  // wheel steps this frame, positive away from the user
     Ref<GameObject> pointerEnter;       // object of the graphic under the pointer
@@ -87,11 +90,18 @@ public:
     void setDragThreshold(float px) { dragThreshold_ = px < 0 ? 0 : px; }
 
     // True when the primary pointer was over a UI graphic at the last input update.
-    bool IsPointerOverUI() const { return hovered_.get() != nullptr; }
+    bool IsPointerOverUI() const { return overUI_ && hovered_.get() != nullptr; }
     // Topmost graphic hit at a world point, or null.
     Graphic* Raycast(Vec2 world);
     // Every graphic hit at a world point, topmost first (filled into `out`, cleared first).
     void RaycastAll(Vec2 world, std::vector<Graphic*>& out);
+    // Object the pointer at a UI point would reach: the topmost UI graphic's, else the topmost
+    // world hit shape's through the main camera (UI canvases lie above the world), else null.
+    GameObject* RaycastObject(Vec2 ui, bool* overUI = nullptr);
+
+    // Position of the primary pointer in UI space: the event system's pointer once it has read
+    // one, else the first touch, else the mouse.
+    static Vec2 PrimaryPointerPosition();
 
     // Reads the input state and sends this frame's pointer events (the Input-phase hook).
     void Process();
@@ -124,6 +134,7 @@ private:
     Vec2 lastPos_;
     bool hasLastPos_ = false;
     bool mouseHoverSuppressed_ = false;
+    bool overUI_ = false;
     Ref<GameObject> hovered_;
     std::vector<Ref<GameObject>> hoverChain_;  // objects that got enter, deepest first
     std::vector<GameObject*> scratchChain_;

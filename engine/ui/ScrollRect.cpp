@@ -83,7 +83,7 @@ Vec2 ScrollRect::contentPosition() const {
 
 void ScrollRect::moveContentBy(Vec2 d) {
     GameObject* c = content_.get();
-    if (!c) return;
+    if (!c || contentLocked()) return;
     if (!horizontal_) d.x = 0;
     if (!vertical_) d.y = 0;
     if (d == Vec2{}) return;

@@ -70,6 +70,9 @@ public:
 protected:
     void OnDisable() override;
     void LateUpdate() override;
+    // While true the view moves its content by no means (drags, inertia, the wheel, positions
+    // set), as a zoom does while fingers pinch.
+    virtual bool contentLocked() const { return false; }
 
 private:
     struct Bounds {

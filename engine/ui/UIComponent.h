@@ -31,6 +31,7 @@ public:
         kMask = 1 << 3,
         kLayoutGroup = 1 << 4,
         kLayoutElement = 1 << 5,
+        kNoRaycast = 1 << 6,  // nothing at or under this object takes raycasts
     };
     uint8_t uiKind() const { return uiKind_; }
 

@@ -62,6 +62,7 @@ inline NodeState StateAbove(const GameObject* from) {
                 stop = stop || g->ignoreParentGroups();
             }
             if (u->uiKind() & UIComponent::kMask) applyMask(s, static_cast<RectMask*>(u)->worldRect());
+            if (u->uiKind() & UIComponent::kNoRaycast) s.blocksRaycasts = false;
         }
         groupsDone = groupsDone || stop;
     }
@@ -83,6 +84,7 @@ void Walk(GameObject& o, const NodeState& parent, Visitor& v, bool isRoot) {
         const uint8_t k = u->uiKind();
         if ((k & UIComponent::kCanvas) && !isRoot && static_cast<Canvas*>(u)->overrideSorting()) return;
         if (k & UIComponent::kCanvasGroup) applyGroup(s, *static_cast<CanvasGroup*>(u));
+        if (k & UIComponent::kNoRaycast) s.blocksRaycasts = false;
         if ((k & UIComponent::kMask) && !mask) mask = static_cast<RectMask*>(u);
         if ((k & UIComponent::kGraphic) && graphicCount < 4) graphics[graphicCount++] = static_cast<Graphic*>(u);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "services/ads/AdsManager.h"
 #include "services/config/AppSettings.h"
 #include "services/sdk/AttributionService.h"
 #include "services/sdk/JsonLinesLog.h"
@@ -49,7 +50,33 @@ void AdjustManager::OnDestroy() {
     if (s_instance == this) s_instance = nullptr;
 }
 
-void AdjustManager::AdjustInitialization() { sdk::AttributionService::Start({appToken, setupEnviroment}); }
+void AdjustManager::AdjustInitialization() {
+    sdk::AttributionService::Start({appToken, setupEnviroment});
+    if (listening_) return;
+    listening_ = true;
+    // Tied to this component, so a removed wrapper is no longer called.
+    AdsManager::OnPaidEvent_Admob.Subscribe(
+        [this](const AdValue& v, const std::string& adapter) { AdmobOnPaidEvent(v, adapter); }, this);
+    AdsManager::OnPaidEvent_LevelPlay.Subscribe([this](const ImpressionData& d) { LevelPlayOnPaidEvent(d); }, this);
+}
+
+void AdjustManager::AdmobOnPaidEvent(const AdValue& adValue, const std::string&) {
+    sdk::AttributionAdRevenue record("admob_sdk");
+    // Single precision, as the revenue is reported.
+    record.revenue = static_cast<float>(adValue.valueMicros) / 1000000.0f;
+    record.currency = adValue.currencyCode;
+    sdk::AttributionService::TrackAdRevenue(record);
+}
+
+void AdjustManager::LevelPlayOnPaidEvent(const ImpressionData& impressionData) {
+    sdk::AttributionAdRevenue record("ironsource_sdk");
+    record.revenue = impressionData.revenue.value_or(0.0);
+    record.currency = "USD";
+    record.adRevenueNetwork = impressionData.adNetwork;
+    record.adRevenueUnit = impressionData.adUnit;
+    record.adRevenuePlacement = impressionData.placement;
+    sdk::AttributionService::TrackAdRevenue(record);
+}
 
 void AdjustManager::SendEvent(AdjustCallConstants constant, const std::optional<Parameters>& eventParameters) {
     auto it = AdjustCallsDictionary.find(ToString(constant));

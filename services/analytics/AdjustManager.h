@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "services/ads/AdRevenue.h"
 
 // The names are the keys of the token table; the values are fixed.
 enum class AdjustCallConstants { ad_impression = 0, ad_reward = 1, daily_completed = 2, initial_test_completed = 4 };
@@ -40,8 +42,14 @@ public:
     // Event name to event token, filled from adjustCalls on creation.
     std::map<std::string, std::string> AdjustCallsDictionary;
 
-    // Starts the attribution service with the app token.
+    // Starts the attribution service with the app token and listens to the ad revenue of both
+    // networks.
     void AdjustInitialization();
+    // Revenue of a shown ad: AdMob's value in micro-units, LevelPlay's impression (0 "USD" without
+    // a revenue).
+    void AdmobOnPaidEvent(const AdValue& adValue, const std::string& mediationAdapterClassName);
+    void LevelPlayOnPaidEvent(const ImpressionData& impressionData);
+    void GenerateConstantsEnum() {}
     // Sends the event under the token of the constant's name, each parameter as a callback
     // parameter. Without a token nothing is sent; the caller is never disturbed.
     void SendEvent(AdjustCallConstants constant, const std::optional<Parameters>& eventParameters = std::nullopt);
@@ -62,6 +70,7 @@ private:
     static inline AdjustManager* s_instance = nullptr;
     std::string appToken;
     bool enabledOnce_ = false;
+    bool listening_ = false;
 };
 
 }  // namespace Corvane

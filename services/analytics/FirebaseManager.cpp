@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "services/sdk/AnalyticsService.h"
 #include "services/sdk/JsonLinesLog.h"
+#include "services/sdk/RemoteConfigService.h"
 
 namespace {
 constexpr const char* kEventLogName = "analytics_events.jsonl";
@@ -12,20 +13,28 @@ constexpr std::size_t kMaxParameters = 5;
 FirebaseManager::FirebaseManager() : shared_(std::make_shared<Shared>()) {}
 
 FirebaseManager::FirebaseManager(const FirebaseManager& other)
-    : Behaviour(other), USE_SELECT_CONTENT_EVENTS(other.USE_SELECT_CONTENT_EVENTS), shared_(std::make_shared<Shared>()) {}
+    : Behaviour(other),
+      USE_SELECT_CONTENT_EVENTS(other.USE_SELECT_CONTENT_EVENTS),
+      m_crossPromo_Android(other.m_crossPromo_Android),
+      m_crossPromo_iOS(other.m_crossPromo_iOS),
+      shared_(std::make_shared<Shared>()) {}
 
 FirebaseManager::~FirebaseManager() { joinWorker(); }
 
 void FirebaseManager::joinWorker() {
+    shared_->cancelFetch->store(true);
     if (startWorker_.joinable()) startWorker_.join();
+    if (shared_->fetchWorker.joinable()) shared_->fetchWorker.join();
 }
 
 void FirebaseManager::Awake() { s_instance = this; }
 
 void FirebaseManager::Start() {
     shared_->useSelectContent = USE_SELECT_CONTENT_EVENTS;
+    shared_->remoteDefaultKeys = {m_crossPromo_Android.m_image, m_crossPromo_Android.m_link, m_crossPromo_iOS.m_image,
+                                  m_crossPromo_iOS.m_link};
     startWorker_ = sdk::AnalyticsService::CheckAndFixDependenciesAsync(
-        [shared = shared_](sdk::DependencyStatus status) { onDependencies(*shared, status); });
+        [shared = shared_](sdk::DependencyStatus status) { onDependencies(shared, status); });
 }
 
 void FirebaseManager::OnDestroy() {
@@ -34,18 +43,49 @@ void FirebaseManager::OnDestroy() {
 }
 
 // Runs on the start worker.
-void FirebaseManager::onDependencies(Shared& shared, sdk::DependencyStatus status) {
+void FirebaseManager::onDependencies(const std::shared_ptr<Shared>& sharedPtr, sdk::DependencyStatus status) {
     if (status != sdk::DependencyStatus::Available) {
         engine::Log::error(std::string("Analytics not started: its dependencies are not all resolved (") +
                            sdk::Name(status) + "). Analytics stays off for this run and queued events are kept");
         return;
     }
+    IniciarRemoteConfig(sharedPtr);
+    Shared& shared = *sharedPtr;
     std::lock_guard lock(shared.queueMutex);
     for (const auto& e : shared.eventList) send(e, shared.useSelectContent);
     shared.eventList.clear();
     // Published after the replay, so nothing sent directly can overtake a queued event.
     shared.ready.store(true, std::memory_order_release);
 }
+
+void FirebaseManager::IniciarRemoteConfig(const std::shared_ptr<Shared>& shared) {
+    std::map<std::string, std::string> defaults;
+    for (const auto& key : shared->remoteDefaultKeys)
+        if (!key.empty()) defaults.emplace(key, "DEFAULT");
+    sdk::RemoteConfigService::SetDefaults(std::move(defaults));
+    // The source is fetched afresh on every run; nothing cached stands in for it.
+    shared->fetchWorker = sdk::RemoteConfigService::FetchAsync(sdk::RemoteSource::FromSettings(), shared->cancelFetch,
+                                                               [raw = shared.get()] { FetchComplete(*raw); });
+}
+
+// Runs on the fetch worker, which the component joins before its shared state can go.
+void FirebaseManager::FetchComplete(Shared& shared) {
+    sdk::FetchInfo info = sdk::RemoteConfigService::LastFetch();
+    switch (info.status) {
+        case sdk::LastFetchStatus::Success:
+            sdk::RemoteConfigService::Activate();
+            engine::Log::info("Fetch Successful");
+            shared.remoteReady.store(true, std::memory_order_release);
+            break;
+        case sdk::LastFetchStatus::Failure:
+            engine::Log::error("Fetch failed for unknown reason: " + info.failure +
+                               ". Remote values keep their defaults for this run");
+            break;
+        case sdk::LastFetchStatus::Pending: break;
+    }
+}
+
+std::string FirebaseManager::RemoteValue(const std::string& key) { return sdk::RemoteConfigService::GetValue(key); }
 
 void FirebaseManager::send(const ::FirebaseEvent& event, bool useSelectContent) {
     if (!event.isSelectContent()) {

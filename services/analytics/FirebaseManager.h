@@ -2,11 +2,15 @@
 // The app's analytics. The service starts on another thread; until it is ready the event-only and
 // select-content forms are queued and replayed once it is, the other forms are dropped.
 //
-// Threads: the start answer arrives on a worker thread, which replays the queue and then publishes
-// the ready flag, all under the queue lock that the queuing forms take too. Every queued event is
-// therefore sent exactly once, in order, before any event sent after readiness.
+// Threads: the start answer arrives on a worker thread, which starts the remote-configuration fetch,
+// then replays the queue and publishes the ready flag, all under the queue lock that the queuing
+// forms take too. Every queued event is therefore sent exactly once, in order, before any event sent
+// after readiness. The replay sends straight to the service and never re-enters the queuing forms,
+// so the lock is never taken twice. The fetch ends on a worker of its own, which activates the
+// values and publishes the remote-ready flag.
 #include <atomic>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -51,6 +55,19 @@ public:
     // True once analytics has started; safe to read from any thread.
     bool isFirebaseReady() const { return shared_->ready.load(std::memory_order_acquire); }
     bool IsFireBaseReady() const { return isFirebaseReady(); }
+    // True once the remote values were fetched and activated in this run; safe from any thread.
+    bool isRemoteReady() const { return shared_->remoteReady.load(std::memory_order_acquire); }
+
+    // Names of the remote keys of the cross-promotion values (their defaults read "DEFAULT").
+    struct CrossPromoData {
+        std::string m_link;
+        std::string m_image;
+    };
+    CrossPromoData m_crossPromo_Android{"cross_promo_link_android", "cross_promo_img"};
+    CrossPromoData m_crossPromo_iOS{"cross_promo_link_ios", "cross_promo_img"};
+
+    // The remote value of `key` as text: the fetched one once active, else its default, else empty.
+    static std::string RemoteValue(const std::string& key);
 
     // Shape of the two-text form: a "select_content" event, or one event named name_value.
     // Queued events take the value it had at Start.
@@ -85,10 +102,18 @@ private:
         std::mutex queueMutex;
         std::vector<::FirebaseEvent> eventList;
         std::atomic<bool> ready{false};
+        std::atomic<bool> remoteReady{false};
         bool useSelectContent = true;
+        std::vector<std::string> remoteDefaultKeys;
+        // Started by the start worker; joined after it.
+        std::thread fetchWorker;
+        std::shared_ptr<std::atomic<bool>> cancelFetch = std::make_shared<std::atomic<bool>>(false);
     };
     static void send(const ::FirebaseEvent& event, bool useSelectContent);
-    static void onDependencies(Shared& shared, sdk::DependencyStatus status);
+    static void onDependencies(const std::shared_ptr<Shared>& shared, sdk::DependencyStatus status);
+    // Defaults of the cross-promotion keys, then one fetch that ends in FetchComplete.
+    static void IniciarRemoteConfig(const std::shared_ptr<Shared>& shared);
+    static void FetchComplete(Shared& shared);
     // Sends now when ready, else queues for the replay.
     void sendNowOrQueue(::FirebaseEvent event);
     void joinWorker();

@@ -70,6 +70,11 @@ AppSettings AppSettings::Parse(std::string_view text, std::string_view source) {
         return s;
     }
     s.loaded_ = true;
+    for (auto& [name, value] : doc.items())
+        if (name != "links" && name != "attribution") {
+            if (value.is_object()) s.sections_[name] = value;
+            else complain(source, "section \"" + name + "\" is not an object; its defaults stay in force");
+        }
 
     static const json kEmpty = json::object();
     const json* links = member(doc, "links");
@@ -112,6 +117,12 @@ AppSettings AppSettings::Parse(std::string_view text, std::string_view source) {
         s.adjustTokens_[name] = token.get<std::string>();
     }
     return s;
+}
+
+const nlohmann::json& AppSettings::section(std::string_view name) const {
+    static const nlohmann::json kEmptySection = nlohmann::json::object();
+    auto it = sections_.find(name);
+    return it == sections_.end() ? kEmptySection : it->second;
 }
 
 std::string AppSettings::adjustToken(std::string_view eventName) const {

@@ -6,6 +6,7 @@
 // without a token is not sent, so a broken settings file switches features off instead of sending
 // the user somewhere unintended.
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -39,12 +40,20 @@ public:
     std::string adjustToken(std::string_view eventName) const;
     const std::map<std::string, std::string, std::less<>>& adjustTokens() const { return adjustTokens_; }
 
+    // A further section of the file ("ads", "remoteConfig", "crossPromotion", ...) as it stands; an
+    // empty object when it is missing or not an object. Its readers check each value themselves.
+    const nlohmann::json& section(std::string_view name) const;
+
     // False when the file was missing or could not be read as JSON.
     bool loaded() const { return loaded_; }
 
     // Setters for tests and for code that builds settings itself; values are taken as they are.
     AppSettings& setStorePagePrefix(std::string v) { storePagePrefix_ = std::move(v); return *this; }
     AppSettings& setAdjustAppToken(std::string v) { adjustAppToken_ = std::move(v); return *this; }
+    AppSettings& setSection(const std::string& name, nlohmann::json value) {
+        sections_[name] = std::move(value);
+        return *this;
+    }
     AppSettings& setAdjustToken(std::string name, std::string token) {
         adjustTokens_[std::move(name)] = std::move(token);
         return *this;
@@ -55,6 +64,7 @@ private:
     std::string adjustAppToken_;
     std::string adjustEnvironment_ = "sandbox";
     std::map<std::string, std::string, std::less<>> adjustTokens_;
+    std::map<std::string, nlohmann::json, std::less<>> sections_;
     bool loaded_ = false;
 };
 

@@ -8,6 +8,9 @@
 namespace {
 // Long enough for the dialog to take the focus once the launch has completed.
 constexpr float kDialogGraceSeconds = 0.25f;
+// The platform store's own address form, used when the settings give no store-page prefix, so the
+// fall-back always has somewhere to go.
+constexpr const char* kBuiltInStorePrefix = "market://details?id=";
 }  // namespace
 
 RateNativo::RateNativo() : androidRateUrl(mentis::AppSettings::Get().storePagePrefix()) {}
@@ -59,10 +62,9 @@ engine::Routine RateNativo::ReviewRequest() {
     if (abrirUrl) OpenStorePage();
 }
 
-void RateNativo::OpenStorePage() {
-    if (androidRateUrl.empty()) {
-        engine::Log::warning("Store page not opened: no store-page prefix is set. Open store page cancelled");
-        return;
-    }
-    engine::Application::OpenURL(androidRateUrl + engine::Application::identifier());
+std::string RateNativo::StorePageUrl() const {
+    const std::string prefix = engine::Application::IsAllowedURL(androidRateUrl) ? androidRateUrl : kBuiltInStorePrefix;
+    return prefix + engine::Application::identifier();
 }
+
+void RateNativo::OpenStorePage() { engine::Application::OpenURL(StorePageUrl()); }

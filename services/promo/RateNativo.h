@@ -23,6 +23,10 @@ public:
     // Completion of the review dialog; nothing to do.
     void OnCompleted() {}
 
+    // The prefix followed by the app identifier; the platform store's address form when the
+    // prefix is empty or not an address the app opens.
+    std::string StorePageUrl() const;
+
     // The store page is still to be opened if the dialog does not take the focus.
     bool fallbackPending() const { return abrirUrl; }
 

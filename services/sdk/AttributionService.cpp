@@ -46,6 +46,25 @@ bool AttributionService::TrackEvent(const AttributionEvent& event) {
     return eventLog().append(line);
 }
 
+bool AttributionService::TrackAdRevenue(const AttributionAdRevenue& record) {
+    if (!state().started) {
+        engine::Log::warning("Ad revenue not sent: the attribution service has not started. Track ad revenue cancelled");
+        return false;
+    }
+    nlohmann::ordered_json rev;
+    rev["source"] = record.source;
+    rev["revenue"] = record.revenue;
+    rev["currency"] = record.currency;
+    if (!record.adRevenueNetwork.empty()) rev["network"] = record.adRevenueNetwork;
+    if (!record.adRevenueUnit.empty()) rev["unit"] = record.adRevenueUnit;
+    if (!record.adRevenuePlacement.empty()) rev["placement"] = record.adRevenuePlacement;
+    nlohmann::ordered_json line;
+    line["t"] = JsonLinesLog::IsoTimeNow();
+    line["environment"] = state().environment;
+    line["ad_revenue"] = std::move(rev);
+    return eventLog().append(line);
+}
+
 void AttributionService::SetLogFile(std::filesystem::path file) { eventLog().setFile(std::move(file)); }
 std::filesystem::path AttributionService::LogFile() { return eventLog().file(); }
 void AttributionService::ResetForTests() { state() = State{}; }

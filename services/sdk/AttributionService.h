@@ -23,6 +23,15 @@ struct AttributionEvent {
     std::vector<std::pair<std::string, std::string>> callbackParameters;
 };
 
+// One ad-revenue record: {"t", "environment", "ad_revenue": {"source", "revenue", "currency", ...}}.
+struct AttributionAdRevenue {
+    explicit AttributionAdRevenue(std::string sourceName) : source(std::move(sourceName)) {}
+    std::string source;  // "admob_sdk", "ironsource_sdk"
+    double revenue = 0;
+    std::string currency;
+    std::string adRevenueNetwork, adRevenueUnit, adRevenuePlacement;  // empty when not given
+};
+
 class AttributionService {
 public:
     // Refused (with a warning) without an app token.
@@ -30,6 +39,8 @@ public:
     static bool IsStarted();
     // Dropped (with a warning) before Start.
     static bool TrackEvent(const AttributionEvent& event);
+    // Dropped (with a warning) before Start.
+    static bool TrackAdRevenue(const AttributionAdRevenue& record);
 
     static void SetLogFile(std::filesystem::path file);
     static std::filesystem::path LogFile();

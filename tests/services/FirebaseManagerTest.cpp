@@ -185,3 +185,35 @@ TEST_F(ServiceAnalytics, LastCreatedInstanceWins) {
     engine::GameObject::Destroy(second->gameObject());
     EXPECT_EQ(FirebaseManager::Instance(), nullptr);
 }
+
+// Four threads send while the start worker replays: per thread the order holds, nothing is lost or
+// doubled, and every event queued before the start goes out first.
+TEST_F(ServiceAnalytics, ReplayRacingSendsFromSeveralThreadsKeepsEachThreadsOrder) {
+    auto* fm = create();
+    const int queued = 200, threads = 4, perThread = 400;
+    for (int i = 0; i < queued; ++i) fm->FirebaseEvent("q" + std::to_string(i));
+    std::atomic<bool> go{false};
+    std::vector<std::thread> senders;
+    for (int t = 0; t < threads; ++t)
+        senders.emplace_back([&, t] {
+            while (!go.load()) std::this_thread::yield();
+            for (int i = 0; i < perThread; ++i) fm->FirebaseEvent("t" + std::to_string(t) + "_" + std::to_string(i));
+        });
+    go = true;
+    engine.Tick(0.016f);  // starts the worker while the senders run
+    for (auto& s : senders) s.join();
+    ASSERT_TRUE(tickUntil([fm] { return fm->isFirebaseReady(); }));
+
+    auto got = events();
+    ASSERT_EQ(got.size(), static_cast<size_t>(queued + threads * perThread));
+    for (int i = 0; i < queued; ++i) EXPECT_EQ(got[i].first, "q" + std::to_string(i));
+    std::vector<int> next(threads, 0);
+    for (size_t i = queued; i < got.size(); ++i) {
+        const std::string& name = got[i].first;
+        ASSERT_EQ(name[0], 't') << name;
+        int t = name[1] - '0';
+        EXPECT_EQ(name, "t" + std::to_string(t) + "_" + std::to_string(next[t])) << "out of order";
+        ++next[t];
+    }
+    for (int t = 0; t < threads; ++t) EXPECT_EQ(next[t], perThread);
+}

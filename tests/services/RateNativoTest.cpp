@@ -106,11 +106,19 @@ TEST_F(ServiceRating, NewRateAfterAFocusLossWantsTheFallbackAgain) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(ServiceRating, EmptyPrefixOpensNothingAndSaysSo) {
-    mentis::AppSettings::Set(mentis::AppSettings());
-    create()->Rate();
-    EXPECT_TRUE(opened.empty());
-    EXPECT_EQ(countLogs("no store-page prefix", engine::LogLevel::Warning), 1);
+// The fall-back always has a store page to open, even when the settings give no usable prefix.
+TEST_F(ServiceRating, WithoutAUsablePrefixThePlatformStorePageOpens) {
+    for (const char* prefix : {"", "javascript:alert(1)//", "http://plain.example.test/?id="}) {
+        SCOPED_TRACE(prefix);
+        opened.clear();
+        mentis::AppSettings::Set(mentis::AppSettings().setStorePagePrefix(prefix));
+        auto* rate = create();
+        rate->Rate();  // the desktop store fails at once
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], "market://details?id=" + engine::Application::identifier());
+        engine::GameObject::Destroy(rate->gameObject());
+        engine.Tick(0.016f);
+    }
 }
 
 TEST_F(ServiceRating, SecondInstanceRemovesItself) {

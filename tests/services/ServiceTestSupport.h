@@ -14,9 +14,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
+#include "engine/platform/Resources.h"
 #include "services/config/AppSettings.h"
 #include "services/sdk/AnalyticsService.h"
 #include "services/sdk/AttributionService.h"
+#include "services/sdk/RemoteConfigService.h"
 
 namespace servicetest {
 
@@ -29,6 +31,8 @@ class ServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Application::resetForTests();
+        previousRoot = engine::Resources::root();
+        engine::Resources::SetRoot(MENTIS_RESOURCE_DIR);
         dataDir = std::filesystem::temp_directory_path() /
                   ("mentis-services-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -39,12 +43,15 @@ protected:
             logs.push_back({level, std::string(text)});
         });
         mentis::AppSettings::Set(mentis::AppSettings{});
+        sdk::RemoteConfigService::ResetForTests();
     }
     void TearDown() override {
         // No later test writes into this test's folder.
         sdk::AnalyticsService::SetLogFile({});
         sdk::AttributionService::SetLogFile({});
+        sdk::RemoteConfigService::ResetForTests();
         engine::Log::setSink(previousSink);
+        engine::Resources::SetRoot(previousRoot);
         engine::Application::resetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -85,6 +92,7 @@ private:
     std::mutex logMutex;
     std::vector<LogLine> logs;
     engine::Log::Sink previousSink;
+    std::filesystem::path previousRoot;
 };
 
 }  // namespace servicetest

@@ -261,11 +261,11 @@ TEST_F(EventSystemTest, TouchDrivesThePointerAndLiftingItExits) {
     target(root(), "a", {200, 200}, {100, 100});
     Input::TouchDown(3, {200, 200});
     frame();
-    Input::TouchDown(4, {900, 900});  // a second finger does not take over
+    Input::TouchDown(4, {900, 900});  // a second finger does not take over, but spoils the tap
     frame();
     Input::TouchUp(3, {200, 200});
     frame();
-    EXPECT_EQ(take(), (Log{"a.enter", "a.down", "a.up", "a.click", "a.exit"}));
+    EXPECT_EQ(take(), (Log{"a.enter", "a.down", "a.up", "a.exit"}));
     // Down and up between two frames is still a tap.
     Input::TouchUp(4, {900, 900});
     frame();

@@ -1,0 +1,30 @@
+#pragma once
+// Ad unit ids and banner placement values. Unit ids and app keys are configuration: they are read
+// from the settings and never written to a log.
+#include <string>
+
+namespace Corvane {
+
+// One unit id per price tier.
+struct PhasesAdId {
+    std::string m_highCPM;
+    std::string m_mediumCPM;
+    std::string m_normalCPM;
+};
+
+// The AdMob unit ids as set in the settings.
+struct AdmobPlacementIds {
+    PhasesAdId banner;
+    PhasesAdId interstitial;
+    std::string rewarded;
+    std::string rewardedInterstitial;
+    std::string appOpen;
+};
+
+enum class BannerPosition { TOP = 0, BOTTOM = 1 };
+enum class AdmobBannerSize { BANNER = 0, ADAPTIVE = 1 };
+// LevelPlay's screen-wide banner whose height follows the screen.
+enum class LevelPlayBannerSize { BANNER = 0, SMART = 1 };
+enum class AdOrientation { PORTRAIT = 0, LANDSCAPE = 1 };
+
+}  // namespace Corvane
