@@ -44,9 +44,8 @@ bool SceneBackKeyDown() {
 
 void BackKeyRouter::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    GameManager* gm = GameManager::Instance;
+    // The rate window closes itself on the key; above it, only the data notice needs closing here.
     if (engine::GameObject* notice = DataNotice(); Shown(notice)) notice->SetActive(false);
-    else if (gm && Shown(gm->RateWindow.get())) gm->RateWindow->SetActive(false);
 }
 
 void BackKeyRouter::LateUpdate() { g_lastFrameOwner = OwnerOfOpenWindows(); }

@@ -17,7 +17,7 @@ BackKeyOwner BackKeyOwnerNow();
 // Whether the back key went down this frame and belongs to the scene's own screens.
 bool SceneBackKeyDown();
 
-// Lives on the hub object: closes the rate window on the back key and remembers, at the end of
+// Lives on the hub object: closes the data notice on the back key and remembers, at the end of
 // each frame, which window is on top.
 class BackKeyRouter : public engine::Behaviour<BackKeyRouter> {
 protected:

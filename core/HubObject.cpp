@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "services/ServicesBootstrap.h"
+#include "services/promo/RateWindow.h"
 #include "services/promo/CrossPromotionChange.h"
 #include "services/promo/Ctrl_BotonAnuncioRemote.h"
 
@@ -70,6 +71,7 @@ void BuildRateWindow(GameManager& gm, GameObject* hub) {
     };
     GameObject* window = GameObject::Create("RateWindow", hub);
     AddOverlayCanvas(window, kWindowSortingOrder);
+    window->AddComponent<RateWindow>();  // closes it on the back key
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.26f}, {0.94f, 0.74f});
     ui::AddImage(panel, "Sprites/UI/panel");
