@@ -4,6 +4,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -37,6 +38,7 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
     WorldRenderer::Install(engine_);
     UISystem::Install(engine_);
     AnimSystem::Install(engine_);
+    Physics2D::Install(engine_);
     particleHook_ = engine_.AddHook(Phase::Draw, [this] { drawUiParticles(engine_); }, UISystem::kDrawOrder + 500);
     AudioDevice::Open();
     // Nothing sounds while the app is minimised or in the background.
