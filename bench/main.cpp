@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -115,7 +116,11 @@ int main(int argc, char** argv) {
         Engine engine;
         Runtime runtime(engine, data);
         mentis::RegisterScenes(engine);
-        if (scenes.empty()) scenes = mentis::BenchScenes();
+        const std::vector<std::string> worldInputScenes = bench::RegisterWorldInputScenes(engine);
+        if (scenes.empty()) {
+            scenes = mentis::BenchScenes();
+            scenes.insert(scenes.end(), worldInputScenes.begin(), worldInputScenes.end());
+        }
         std::printf("%-22s %14s %11s %12s %12s %12s\n", "scene", "first frame", "load", "update/frame", "draw/frame",
                     "peak memory");
         bool first = true;
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
                         first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.drawMs, peakRssKb() / 1024.0);
             first = false;
         }
+        bench::PrintWorldHitFigure(engine);
     }
     Renderer::Shutdown();
     SDL_Quit();

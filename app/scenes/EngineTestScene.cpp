@@ -1,5 +1,7 @@
 #include "app/scenes/EngineTestScene.h"
 
+#include "app/scenes/WorldInputDemo.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Tween.h"
@@ -113,7 +115,7 @@ void BuildEngineTestScene() {
     canvasGo->AddComponent<Canvas>();
 
     auto* bg = makeImage("Background", canvasGo, "Sprites/Splash/background", {0.5f, 0.5f}, {}, {100, 100});
-    bg->transform().stretch();
+    bg->transform().stretch({0, kWorldInputStripHeight});  // the bottom strip shows the world
 
     makeImage("Logo", canvasGo, "Sprites/Splash/logo", {0.5f, 0.5f}, {0, 420}, {640, 500});
     auto* logo = canvasGo->FindChild("Logo");
@@ -149,6 +151,8 @@ void BuildEngineTestScene() {
     sparks->gravity = {0, -900};
     sparks->colorOverLifeStart = Color::rgba8(255, 230, 120);
     sparks->colorOverLifeEnd = Color::rgba8(255, 90, 60, 0);
+
+    BuildWorldInputDemo(canvasGo);
 
     auto* fadeGo = makeImage("Fade", canvasGo, "Sprites/UI/fade", {0.5f, 0.5f}, {}, {100, 100});
     fadeGo->transform().stretch();
