@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/EngineWork.h"
 #include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
         }
         bench::PrintWorldHitFigure(engine);
     }
+    bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();
     fs::remove_all(data);
