@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/EngineWork.h"
 #include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv) {
         }
         bench::PrintWorldHitFigure(engine);
     }
+    bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();
     fs::remove_all(data);

@@ -1,5 +1,6 @@
 #include "app/scenes/EngineTestScene.h"
 
+#include "app/scenes/MadeInCodeDemo.h"
 #include "app/scenes/WorldInputDemo.h"
 
 #include "engine/anim/Animation.h"
@@ -153,6 +154,7 @@ void BuildEngineTestScene() {
     sparks->colorOverLifeEnd = Color::rgba8(255, 90, 60, 0);
 
     BuildWorldInputDemo(canvasGo);
+    BuildMadeInCodeDemo(canvasGo);
 
     auto* fadeGo = makeImage("Fade", canvasGo, "Sprites/UI/fade", {0.5f, 0.5f}, {}, {100, 100});
     fadeGo->transform().stretch();
