@@ -40,8 +40,6 @@ struct PC_BoardLayout {
 
 class PC_GameManager : public GameControllerOf<PC_GameManager, PC_Level> {
 public:
-    // Board units per canvas height: the layout tables were made for a board this tall.
-    static constexpr float kBoardUnitsPerHeight = 640;
     // Seconds before the memorise phase and before the next board.
     static constexpr float kShowDelay = 0.5f;
     static constexpr float kNextBoardDelay = 1.5f;
