@@ -313,8 +313,7 @@ void PC_GameManager::CompleteBoard() {
         FinishLevel();
         return;
     }
-    StartRoutine(SiguienteRonda());
-    if (Ctrl_FinRonda* banner = ctrl_finRonda.get()) banner->IniciarAcierto(true);
+    NextBoardAfterPause(ctrl_finRonda.get(), true, [this] { SiguienteRonda(); });
 }
 
 engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
@@ -330,11 +329,7 @@ engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
     PlayCardSwipe();
 }
 
-engine::Routine PC_GameManager::SiguienteRonda() {
-    co_await engine::wait(kNextBoardDelay);
-    // A tutorial opened in the pause holds the next board back until it is closed.
-    co_await engine::until([this] { return activeLayer_ != XX_Layer::Tutorial; });
-    if (activeLayer_ != XX_Layer::Game) co_return;
+void PC_GameManager::SiguienteRonda() {
     SetActive(inGameTutotialButton, false);
     ResetAnimationPanelTopPadding();
     if (engine::Animation* anim = boardAnimation_.get()) anim->Play(identity_.prefix + "_WinAnimationReset");
