@@ -75,7 +75,6 @@ void frame(Engine& engine, Runtime& runtime) {
 
 // Opens a middle level and runs its fade and opening until the board is in play.
 bool startPlaying(Engine& engine, Runtime& runtime, mentis::games::GameController& game) {
-    for (int f = 0; f < 2; ++f) frame(engine, runtime);
     game.OpenLevel(game.levels()[std::min(5, game.LevelCount() - 1)]);
     for (int f = 0; f < 900; ++f) {
         if (game.activeLayer() == mentis::games::XX_Layer::Game && game.inGameStatus() == game.options().phases.playing)
@@ -93,6 +92,8 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
     auto t0 = std::chrono::steady_clock::now();
     engine.LoadSceneNow(scene);
     fig.loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    // The level list is read when the controller starts: let the scene run its first frames.
+    for (int f = 0; f < 2; ++f) frame(engine, runtime);
     if (auto* game = mentis::games::GameController::Instance; game && game->LevelCount() > 0) {
         if (!startPlaying(engine, runtime, *game)) fig.problem = "the level never reached Playing";
         recordTotal = 0;
@@ -124,7 +125,8 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
         const double drawn = std::max(1, fig.frames - skipped);
         fig.drawMs = drawTotal / drawn * 1000.0;
         fig.presentMs = presentTotal / drawn * 1000.0;
-        fig.updateMs = (total - recordTotal - drawTotal - presentTotal) / n * 1000.0;
+        // Draw and present are wall time, the rest CPU time: on a busy machine the difference can dip below 0.
+        fig.updateMs = std::max(0.0, total - recordTotal - drawTotal - presentTotal) / n * 1000.0;
         fig.skippedShare = skipped / n;
     }
     return fig;
