@@ -111,13 +111,14 @@ TEST_F(AudioTest, LoopKeepsPlayingUntilStopped) {
 }
 
 TEST_F(AudioTest, PauseHoldsTheChannelUntilUnpaused) {
-    auto* src = Source(Tone(0.05f));
+    // Long enough that a busy machine cannot play it out between Play and Pause.
+    auto* src = Source(Tone(0.3f));
     src->Play();
     const int ch = src->channel();
     src->Pause();
     EXPECT_FALSE(src->isPlaying());
     EXPECT_TRUE(src->isPaused());
-    Run(0.15);  // longer than the clip: a paused clip must not finish
+    Run(0.45);  // longer than the clip: a paused clip must not finish
     EXPECT_TRUE(src->isPaused());
     EXPECT_TRUE(Mix_Paused(ch));
     src->UnPause();
