@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/ServicesBench.h"
 #include "bench/EngineWork.h"
 #include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
@@ -191,6 +192,8 @@ int main(int argc, char** argv) {
         }
         bench::PrintWorldHitFigure(engine);
     }
+    // Services: start-up cost and idle frames with the layer on.
+    bench::PrintServiceFigures(data, frames);
     bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();
