@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/PhysicsBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -129,6 +130,8 @@ int main(int argc, char** argv) {
                         first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.drawMs, peakRssKb() / 1024.0);
             first = false;
         }
+        std::printf("\n%-44s %12s\n", "engine", "CPU");
+        std::printf("%-44s %9.3f ms\n", "500 physics bodies colliding (per step)", bench::PhysicsPileStepMs(500, 300));
     }
     Renderer::Shutdown();
     SDL_Quit();
