@@ -2,12 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/SceneRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/DataDir.h"
@@ -15,6 +18,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/FrameLoop.h"
 #include "engine/runtime/Runtime.h"
 
 namespace mentis {
@@ -22,6 +26,20 @@ namespace fs = std::filesystem;
 using namespace engine;
 
 namespace {
+// The window loop's clock and event wait, from SDL.
+struct SdlLoopPlatform : LoopPlatform {
+    double now() override { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+    void waitForEvent(double seconds) override {
+        SDL_WaitEventTimeout(nullptr, std::max(1, int(std::ceil(seconds * 1000))));
+    }
+    // Work posted from another thread ends the wait (the pump ignores the event itself).
+    static void wake() {
+        SDL_Event e{};
+        e.type = SDL_USEREVENT;
+        SDL_PushEvent(&e);
+    }
+};
+
 fs::path resourceRoot() {
     if (const char* env = std::getenv("MENTIS_RESOURCES")) return env;
     // Next to the binary (build/app/mentis -> build/resources), else where the build put them.
@@ -51,6 +69,9 @@ int RunApp(const CommandLine& cl) {
         return 1;
     }
 
+    // The display's refresh rate, for the start-up settings to aim at (unknown stays unset).
+    if (int hz = Renderer::Get()->refreshRate(); hz > 0) Application::screen().refreshRate = hz;
+
     Resources::SetRoot(resourceRoot());
     fs::path dataDir = cl.dataDir.empty() ? DefaultDataDir() : fs::path(cl.dataDir);
     std::error_code ec;
@@ -75,15 +96,13 @@ int RunApp(const CommandLine& cl) {
             engine.LoadSceneNow(first);
             EventPump pump(engine);
             int frames = cl.frames >= 0 ? cl.frames : (cl.headless ? 120 : -1);
-            Uint64 last = SDL_GetPerformanceCounter();
-            const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-            for (int f = 0; frames < 0 || f < frames; ++f) {
-                if (!pump.Pump()) break;
-                float dt = 1.f / 60.f;
-                if (!cl.headless) {
-                    Uint64 now = SDL_GetPerformanceCounter();
-                    dt = static_cast<float>((now - last) / freq);
-                    last = now;
+            int f = 0;
+            bool running = true;
+            // One frame of dt seconds; false when it drew nothing new.
+            auto frame = [&](float dt) {
+                if (!pump.Pump()) {
+                    running = false;
+                    return false;
                 }
                 runtime.BeginFrame();
                 engine.Tick(dt);
@@ -92,7 +111,19 @@ int RunApp(const CommandLine& cl) {
                     if (!Renderer::Get()->screenshot(cl.screenshot)) status = 1;
                     else Log::info("screenshot written to " + cl.screenshot);
                 }
-                runtime.EndFrame();
+                ++f;
+                return runtime.EndFrame();
+            };
+            if (cl.headless) {
+                // Fixed steps as fast as they run: tests and screenshots.
+                while (running && (frames < 0 || f < frames)) frame(1.f / 60.f);
+            } else {
+                SdlLoopPlatform platform;
+                MainThread::SetWakeHandler(&SdlLoopPlatform::wake);
+                FrameLoop loop(platform, frame, [&] { return engine.SecondsUntilDue(); });
+                loop.setVsync(Renderer::Get()->vsync());
+                while (running && (frames < 0 || f < frames)) loop.Step();
+                MainThread::SetWakeHandler(nullptr);
             }
             Prefs::Global().Save();
         }

@@ -16,6 +16,7 @@
 
 #include "app/SceneRegistry.h"
 #include "bench/PhysicsBench.h"
+#include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Resources.h"
@@ -116,7 +117,11 @@ int main(int argc, char** argv) {
         Engine engine;
         Runtime runtime(engine, data);
         mentis::RegisterScenes(engine);
-        if (scenes.empty()) scenes = mentis::BenchScenes();
+        const std::vector<std::string> worldInputScenes = bench::RegisterWorldInputScenes(engine);
+        if (scenes.empty()) {
+            scenes = mentis::BenchScenes();
+            scenes.insert(scenes.end(), worldInputScenes.begin(), worldInputScenes.end());
+        }
         std::printf("%-22s %14s %11s %12s %12s %12s\n", "scene", "first frame", "load", "update/frame", "draw/frame",
                     "peak memory");
         bool first = true;
@@ -130,8 +135,8 @@ int main(int argc, char** argv) {
                         first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.drawMs, peakRssKb() / 1024.0);
             first = false;
         }
-        std::printf("\n%-44s %12s\n", "engine", "CPU");
-        std::printf("%-44s %9.3f ms\n", "500 physics bodies colliding (per step)", bench::PhysicsPileStepMs(500, 300));
+        std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));
+        bench::PrintWorldHitFigure(engine);
     }
     Renderer::Shutdown();
     SDL_Quit();

@@ -35,7 +35,7 @@ bool SplashAnimFunctions::HandleMessage(std::string_view name, const engine::Mes
 
 void LaunchSettings::Awake() {
     const int rate = engine::Application::screen().refreshRate;
-    targetFrameRate_ = rate > 0 ? rate : 60;
+    engine::Application::setTargetFrameRate(rate > 0 ? rate : 60);
 }
 
 }  // namespace mentis

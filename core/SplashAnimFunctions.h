@@ -34,14 +34,10 @@ protected:
 // Start-up settings of the run.
 class LaunchSettings : public engine::Behaviour<LaunchSettings> {
 public:
-    // The frame rate the run aims at: the display's refresh rate, set on creation.
-    static int targetFrameRate() { return targetFrameRate_; }
-
+    // On creation the engine's target frame rate becomes the display's refresh rate (60 when
+    // the display does not say).
 protected:
     void Awake() override;
-
-private:
-    static inline int targetFrameRate_ = 60;
 };
 
 }  // namespace mentis

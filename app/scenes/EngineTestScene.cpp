@@ -1,5 +1,8 @@
 #include "app/scenes/EngineTestScene.h"
 
+#include "app/scenes/PhysicsDemo.h"
+#include "app/scenes/WorldInputDemo.h"
+
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Tween.h"
@@ -9,9 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
-#include "engine/physics2d/Collider2D.h"
-#include "engine/physics2d/Contact2D.h"
-#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/render/Font.h"
 #include "engine/runtime/Assets.h"
 #include "engine/ui/Button.h"
@@ -87,34 +87,6 @@ private:
     }
 };
 
-// Stars that fall onto a floor, bounce, and are kicked up again every few seconds; a sensor
-// across the middle counts the stars passing into it.
-class PhysicsDemo : public Behaviour<PhysicsDemo>, public ContactReceiver2D {
-public:
-    std::vector<Ref<Rigidbody2D>> stars;
-    Ref<Label> counter;
-    int entered = 0;
-
-    void Start() override { StartRoutine(Kicks()); }
-    void OnTriggerEnter2D(Collider2D&) override {
-        ++entered;
-        if (counter) counter->setText("Sensor: " + std::to_string(entered));
-    }
-
-private:
-    Routine Kicks() {
-        for (int round = 0;; ++round) {
-            co_await wait(3.5f);
-            for (size_t i = 0; i < stars.size(); ++i)
-                if (Rigidbody2D* rb = stars[i].get()) {
-                    float side = (i + round) % 2 ? 1.f : -1.f;
-                    rb->AddForce({side * 1.5f, 7.f}, ForceMode2D::Impulse);
-                    rb->AddTorque(side * 0.4f, ForceMode2D::Impulse);
-                }
-        }
-    }
-};
-
 GameObject* makeImage(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor,
                       Vec2 pos, Vec2 size) {
     auto* go = GameObject::Create(name, parent);
@@ -144,7 +116,7 @@ void BuildEngineTestScene() {
     canvasGo->AddComponent<Canvas>();
 
     auto* bg = makeImage("Background", canvasGo, "Sprites/Splash/background", {0.5f, 0.5f}, {}, {100, 100});
-    bg->transform().stretch();
+    bg->transform().stretch({0, kWorldInputStripHeight});  // the bottom strip shows the world
 
     makeImage("Logo", canvasGo, "Sprites/Splash/logo", {0.5f, 0.5f}, {0, 420}, {640, 500});
     auto* logo = canvasGo->FindChild("Logo");
@@ -181,34 +153,8 @@ void BuildEngineTestScene() {
     sparks->colorOverLifeStart = Color::rgba8(255, 230, 120);
     sparks->colorOverLifeEnd = Color::rgba8(255, 90, 60, 0);
 
-    // 2D physics: stars on UI rectangles fall, bounce off a floor between two walls, and pass a sensor.
-    auto* physics = GameObject::Create("Physics", canvasGo);
-    physics->transform().stretch();
-    auto wall = [physics](const char* name, Vec2 pos, Vec2 size) {
-        auto* go = GameObject::Create(name, physics);
-        go->transform().place({0.5f, 0.5f}, pos, size);
-        go->AddComponent<BoxCollider2D>()->setSize(size);
-        return go;
-    };
-    makeImage("Floor", physics, "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -900}, {1000, 24});
-    physics->FindChild("Floor")->AddComponent<BoxCollider2D>()->setSize({1000, 24});
-    wall("WallLeft", {-530, -700}, {20, 500});
-    wall("WallRight", {530, -700}, {20, 500});
-    auto* sensor = wall("Sensor", {0, -760}, {1000, 40});
-    sensor->GetComponent<BoxCollider2D>()->setTrigger(true);
-    auto* demo = sensor->AddComponent<PhysicsDemo>();
-    demo->counter = makeLabel("SensorCount", physics, "Sensor: 0", {380, -700}, {260, 60}, 32,
-                              Color::rgba8(200, 230, 255));
-    for (int i = 0; i < 5; ++i) {
-        auto* star = makeImage("Star" + std::to_string(i), physics, "Sprites/UI/icon_star", {0.5f, 0.5f},
-                               {-320.f + 160.f * i, -640.f + 30.f * (i % 2)}, {84, 84});
-        star->GetComponent<Image>()->setRaycastTarget(false);
-        auto* rb = star->AddComponent<Rigidbody2D>();
-        auto* circle = star->AddComponent<CircleCollider2D>();
-        circle->setRadius(40);
-        circle->setBounciness(0.45f);
-        demo->stars.push_back(rb);
-    }
+    BuildPhysicsDemo(canvasGo);
+    BuildWorldInputDemo(canvasGo);
 
     auto* fadeGo = makeImage("Fade", canvasGo, "Sprites/UI/fade", {0.5f, 0.5f}, {}, {100, 100});
     fadeGo->transform().stretch();

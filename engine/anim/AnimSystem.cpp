@@ -28,6 +28,14 @@ void AnimSystem::Install(Engine& engine) {
     s.sampled.clear();
     TweenSystem::reset();
     engine.AddHook(Phase::Animation, [] { tick(); });
+    engine.AddDueSource([] { return busy() ? 0.0 : Engine::kNothingDue; });
+}
+
+bool AnimSystem::busy() {
+    if (Tween::runningCount() > 0) return true;
+    for (auto& r : state().sampled)
+        if (AnimatedComponent* c = r.get(); c && c->isActiveAndEnabled() && c->animating()) return true;
+    return false;
 }
 
 bool AnimSystem::installed() {

@@ -14,6 +14,9 @@ public:
     using Component::Component;
     // Follow the unscaled clock (runs while the time scale is 0, e.g. a scene fade).
     bool useUnscaledTime = false;
+    // Whether sampling can still change something or fire an event (the loop keeps frames
+    // coming while any does).
+    virtual bool animating() const { return true; }
 
 protected:
     friend class AnimSystem;
@@ -29,6 +32,8 @@ public:
     // components and tweens install it themselves when first used.
     static void Install(Engine& engine);
     static bool installed();
+    // A tween runs, or an enabled animated component is animating.
+    static bool busy();
 
 private:
     friend class AnimatedComponent;

@@ -37,6 +37,7 @@ public:
     void Sample();
 
     bool isPlaying() const { return player_.playing(); }
+    bool animating() const override { return isPlaying(); }
     bool IsPlaying(const std::string& name) const;
     // The clip last played (it may have ended), or empty.
     std::string currentClipName() const;

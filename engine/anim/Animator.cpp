@@ -103,6 +103,15 @@ void Animator::setController(std::shared_ptr<AnimatorController> controller) {
     triggers_.clear();
 }
 
+bool Animator::animating() const {
+    if (!triggers_.empty() || !entered_) return true;
+    if (controller_)
+        for (const AnimatorTransition& t : controller_->transitions())
+            if (t.exitTime && (t.from == current_ || t.from == AnimatorController::kAnyState)) return true;
+    const AnimatorState* s = currentState();
+    return s && s->clip && (s->loop || normalizedTime() < 1);
+}
+
 const AnimatorState* Animator::currentState() const { return controller_ ? controller_->find(current_) : nullptr; }
 
 void Animator::SetTrigger(const std::string& name) {

@@ -90,6 +90,9 @@ public:
 
     float speed = 1;
 
+    // A set trigger, a looping state or a state not yet played through.
+    bool animating() const override;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;

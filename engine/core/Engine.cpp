@@ -208,6 +208,26 @@ void Engine::broadcast(const std::function<void(Component&)>& call) {
         if (Component* c = r.get()) call(*c);
 }
 
+double Engine::SecondsUntilDue() {
+    if (frameRequested_ || !startQueue_.empty() || !pendingScene_.empty() || MainThread::HasPending()) return 0;
+    double due = scheduler_->secondsUntilDue(!paused_ && Time::timeScale() > 0);
+    for (auto& [id, fn] : dueSources_) {
+        if (due <= 0) break;
+        if (fn) due = std::min(due, fn());
+    }
+    return std::max(0.0, due);
+}
+
+int Engine::AddDueSource(std::function<double()> fn) {
+    int id = nextHookId_++;
+    dueSources_.emplace_back(id, std::move(fn));
+    return id;
+}
+
+void Engine::RemoveDueSource(int id) {
+    std::erase_if(dueSources_, [id](const auto& s) { return s.first == id; });
+}
+
 void Engine::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
@@ -228,6 +248,7 @@ void Engine::Tick(float realDelta) {
     Time::State& t = Time::state();
     if (realDelta < 0) realDelta = 0;
     t.frameCount++;
+    frameRequested_ = false;
     t.unscaledDeltaTime = realDelta;
     t.unscaledTime += realDelta;
     t.realtime += realDelta;

@@ -80,6 +80,17 @@ public:
     int AddHook(Phase phase, std::function<void()> fn, int order = 0);
     void RemoveHook(int id);
 
+    // --- idle ---
+    // Real seconds until something scheduled needs a frame: routines, delayed calls, pending
+    // starts, scene loads, main-thread work and every due source (tweens, animation, particles,
+    // physics...). 0 when something runs every frame; kNothingDue when nothing is scheduled.
+    static constexpr double kNothingDue = 1e9;
+    double SecondsUntilDue();
+    // Code that changes things every frame from Update asks for the next frame at once.
+    void RequestFrame() { frameRequested_ = true; }
+    int AddDueSource(std::function<double()> secondsUntilDue);
+    void RemoveDueSource(int id);
+
     // --- app state ---
     void SetPaused(bool paused);  // minimised or backgrounded: game time stops
     bool paused() const { return paused_; }
@@ -120,6 +131,8 @@ private:
     int constructing_ = 0;
     bool paused_ = false;
     bool focused_ = true;
+    bool frameRequested_ = false;
+    std::vector<std::pair<int, std::function<double()>>> dueSources_;
     std::unique_ptr<Scheduler> scheduler_;
     std::vector<Component*> scratch_;
 };

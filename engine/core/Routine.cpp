@@ -181,6 +181,27 @@ void Engine::Scheduler::cancelInvokes(const Component* owner, const std::string*
         if (r.ownerRaw == owner && (!method || r.method == *method)) r.cancelled = true;
 }
 
+double Engine::Scheduler::secondsUntilDue(bool gameTimeRuns) const {
+    const double scale = Time::timeScale();
+    auto scaledWait = [&](double until) {
+        return gameTimeRuns ? (until - Time::timeAsDouble()) / scale : Engine::kNothingDue;
+    };
+    double due = Engine::kNothingDue;
+    for (auto& r : routines) {
+        if (r->done || r->stopped || !r->leaf || !r->ownerRef) continue;
+        if (!r->owner->gameObject() || !r->owner->gameObject()->activeInHierarchy()) continue;
+        const auto& p = r->leaf.promise();
+        switch (p.kind) {
+            case WaitKind::Scaled: due = std::min(due, scaledWait(p.until)); break;
+            case WaitKind::Realtime: due = std::min(due, p.until - Time::unscaledTimeAsDouble()); break;
+            default: return 0;  // next frame, end of frame, a condition: looked at every frame
+        }
+    }
+    for (auto& i : invokes)
+        if (!i.cancelled && i.owner) due = std::min(due, i.rate == 0 ? 0.0 : scaledWait(i.next));
+    return due;
+}
+
 bool Engine::Scheduler::isInvoking(const Component* owner, const std::string& method) const {
     for (auto& r : invokes)
         if (r.ownerRaw == owner && !r.cancelled && r.method == method) return true;

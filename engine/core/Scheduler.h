@@ -41,6 +41,8 @@ struct Engine::Scheduler {
     void tickInvokes();
     void cancelInvokes(const Component* owner, const std::string* method);
     bool isInvoking(const Component* owner, const std::string& method) const;
+    // Real seconds until the next routine or delayed call is due (0: every frame).
+    double secondsUntilDue(bool gameTimeRuns) const;
 
 private:
     void stopWhere(const std::function<bool(const RoutineRecord&)>& match);

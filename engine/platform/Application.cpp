@@ -48,6 +48,7 @@ struct State {
     Listeners<void(bool)> pause, focus;
     Listeners<void()> lowMemory;
     ScreenInfo screen;
+    int targetFrameRate = -1;
 };
 
 State& state() {
@@ -193,6 +194,8 @@ int Application::addLowMemoryListener(std::function<void()> l) { return state().
 void Application::removeLowMemoryListener(int id) { state().lowMemory.remove(id); }
 
 ScreenInfo& Application::screen() { return state().screen; }
+int Application::targetFrameRate() { return state().targetFrameRate; }
+void Application::setTargetFrameRate(int rate) { state().targetFrameRate = rate; }
 
 void Application::sleepTimeoutNeverSleep(bool never) {
     state().neverSleep = never;

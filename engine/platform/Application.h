@@ -65,6 +65,9 @@ public:
 
     // Filled by the window code.
     static ScreenInfo& screen();
+    // Frames a second the window loop aims at; -1 (the default) leaves it to the loop (60).
+    static int targetFrameRate();
+    static void setTargetFrameRate(int rate);
 
     static void sleepTimeoutNeverSleep(bool never);
     static bool neverSleep();

@@ -79,11 +79,17 @@ bool EventPump::Pump() {
                         Application::screen().width = ev.window.data1;
                         Application::screen().height = ev.window.data2;
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // The window system may have lost what was on screen: draw it again.
+                        if (Renderer* r = Renderer::Get()) r->invalidate();
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                         engine_.SetPaused(true);
                         Application::notifyPause(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
+                        if (Renderer* r = Renderer::Get()) r->invalidate();
                         engine_.SetPaused(false);
                         Application::notifyPause(false);
                         break;

@@ -69,7 +69,9 @@ bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resi
     r.renderer_ = ren;
     ++g_generation;
     SDL_RendererInfo info;
-    r.software_ = SDL_GetRendererInfo(ren, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    const bool known = SDL_GetRendererInfo(ren, &info) == 0;
+    r.software_ = known && (info.flags & SDL_RENDERER_SOFTWARE);
+    r.vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) r.refreshRate_ = mode.refresh_rate;
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);

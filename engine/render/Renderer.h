@@ -57,7 +57,7 @@ public:
     bool software() const { return software_; }
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
-    int refreshRate() const { return refreshRate_; }  // display refresh, the target frame rate
+    int refreshRate() const { return refreshRate_; }  // of the window's display; 0 when unknown
 
     Vec2 outputSize() const { return output_; }
     Vec2 logicalSize() const { return logical_; }
@@ -143,7 +143,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
-    int refreshRate_ = 60;
+    int refreshRate_ = 0;
     bool software_ = false;
     bool vsync_ = false;
     uint64_t lastSerial_ = 0;  // content serial of the texture textureFor returned

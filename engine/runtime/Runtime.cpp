@@ -40,6 +40,11 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
     AnimSystem::Install(engine_);
     Physics2D::Install(engine_);
     particleHook_ = engine_.AddHook(Phase::Draw, [this] { drawUiParticles(engine_); }, UISystem::kDrawOrder + 500);
+    particleDue_ = engine_.AddDueSource([this] {
+        for (ParticleSystem* ps : engine_.FindObjectsOfType<ParticleSystem>())
+            if (ps->isAlive()) return 0.0;
+        return Engine::kNothingDue;
+    });
     AudioDevice::Open();
     // Nothing sounds while the app is minimised or in the background.
     pauseListener_ = Application::addPauseListener([](bool paused) { AudioDevice::SetAppPaused(paused); });
@@ -48,6 +53,7 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
 Runtime::~Runtime() {
     engine_.RemoveHook(drawHook_);
     engine_.RemoveHook(particleHook_);
+    engine_.RemoveDueSource(particleDue_);
     Application::removePauseListener(pauseListener_);
     AudioDevice::SetAppPaused(false);
 }

@@ -25,6 +25,7 @@ private:
     Engine& engine_;
     int drawHook_ = 0;
     int particleHook_ = 0;
+    int particleDue_ = 0;
     int pauseListener_ = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "core/daily/DailyRun.h"
 #include "core/guided/CustomExperienceStatic.h"
 #include "engine/anim/Animation.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -487,6 +488,8 @@ void GameController::RestoreTimeScale() {
 void GameController::Update() {
     HandleBackKey();
     if (activeLayer_ != XX_Layer::Game) return;
+    // Countdowns, level timers and per-frame rules count time here: keep frames coming.
+    engine::Engine::Get().RequestFrame();
     const PhaseValues& p = options_.phases;
     if (p.countdown >= 0 && inGameStatus_ == p.countdown) UpdateCountdown();
     else if (p.showTime >= 0 && inGameStatus_ == p.showTime) UpdateShowTime();
