@@ -16,6 +16,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/world/Camera.h"
 #include "games/common/FadeFunctions.h"
 #include "games/common/GameController.h"
 #include "games/common/LevelButtonScript.h"
@@ -166,17 +167,22 @@ void BuildGame(GameController& c, GameObject* canvas, const TemplateSceneOptions
     Blocker(game, "Background", options.gameBackground);
 
     GameObject* header = ui::Rect("Header", game, {0, 0.9f}, {1, 1});
-    ui::AddButton(header, "SelectorButton", {0.03f, 0.15f}, {0.16f, 0.85f}, "Sprites/UI/icon_back", "",
-                  Call(c, &GameController::PressLevelSelectorButton));
+    TemplateHeader& h = parts.header;
+    h.root = header;
+    h.selectorButton = ui::AddButton(header, "SelectorButton", {0.03f, 0.15f}, {0.16f, 0.85f}, "Sprites/UI/icon_back",
+                                     "", Call(c, &GameController::PressLevelSelectorButton))
+                           ->gameObject();
     GameObject* label = ui::Rect("LevelLabel", header, {0.18f, 0.1f}, {0.66f, 0.9f});
-    c.levelLabel_ = PlainLabel(label, 48, Color::white());
+    c.levelLabel_ = h.levelLabel = PlainLabel(label, 48, Color::white());
     c.SkipButton = ui::AddButton(header, "SkipButton", {0.66f, 0.2f}, {0.83f, 0.8f}, "Sprites/UI/button_orange",
                                  "skip", Call(c, &GameController::ClickSkipeGame))
                        ->gameObject();
     c.SkipButton->SetActive(false);
+    h.skipButton = c.SkipButton.get();
     c.inGameTutotialButton = ui::AddButton(header, "TutorialButton", {0.84f, 0.15f}, {0.97f, 0.85f},
                                            "Sprites/UI/icon_help", "", Call(c, &GameController::PressTutorialButton))
                                  ->gameObject();
+    h.tutorialButton = c.inGameTutotialButton.get();
 
     GameObject* board = ui::Rect("Board", game, {0, 0}, {1, 0.9f});
 
@@ -193,21 +199,28 @@ void BuildGame(GameController& c, GameObject* canvas, const TemplateSceneOptions
     timerImage->setFillMethod(engine::FillMethod::Horizontal);
     timerImage->setRaycastTarget(false);
     timer->SetActive(false);
-    c.GameTimer_ = timer;
+    c.GameTimer_ = h.timer = timer;
 
     // The end panel: shown by the end clips, with the result and the ways on.
     GameObject* end = ui::Rect("EndPanel", game, {0, 0}, {1, 1});
     end->AddComponent<engine::CanvasGroup>();
-    Blocker(end, "Dim", Color(0, 0, 0, 0.45f));
+    TemplateEndPanel& e = parts.endPanel;
+    e.root = end;
+    e.dim = Blocker(end, "Dim", Color(0, 0, 0, 0.45f))->gameObject();
     GameObject* panel = ui::Rect("Panel", end, {0.08f, 0.25f}, {0.92f, 0.75f});
+    e.panel = panel;
     ui::AddImage(panel, "Sprites/UI/panel");
-    c.scoreText_ = PlainLabel(ui::Rect("Score", panel, {0.05f, 0.72f}, {0.95f, 0.94f}), 96, Color::black());
-    c.scoreText_->setBold(true);
-    c.levelCompletedText_ = PlainLabel(ui::Rect("Text", panel, {0.05f, 0.48f}, {0.95f, 0.72f}), 44, Color::black());
-    c.finalTimeText_ = PlainLabel(ui::Rect("Time", panel, {0.05f, 0.36f}, {0.95f, 0.48f}), 40, Color(0.2f, 0.2f, 0.2f, 1));
+    c.scoreText_ = e.score = PlainLabel(ui::Rect("Score", panel, {0.05f, 0.72f}, {0.95f, 0.94f}), 96, Color::black());
+    e.score->setBold(true);
+    c.levelCompletedText_ = e.text =
+        PlainLabel(ui::Rect("Text", panel, {0.05f, 0.48f}, {0.95f, 0.72f}), 44, Color::black());
+    c.finalTimeText_ = e.time =
+        PlainLabel(ui::Rect("Time", panel, {0.05f, 0.36f}, {0.95f, 0.48f}), 40, Color(0.2f, 0.2f, 0.2f, 1));
     GameObject* buttons = ui::Rect("Buttons", panel, {0.05f, 0.06f}, {0.95f, 0.3f});
-    ui::AddButton(buttons, "LevelsButton", {0.02f, 0.1f}, {0.3f, 0.9f}, "Sprites/UI/button_grey", "levels",
-                  Call(c, &GameController::PressLevelSelectorButton));
+    e.buttons = buttons;
+    e.levelsButton = ui::AddButton(buttons, "LevelsButton", {0.02f, 0.1f}, {0.3f, 0.9f}, "Sprites/UI/button_grey",
+                                   "levels", Call(c, &GameController::PressLevelSelectorButton))
+                         ->gameObject();
     c.botRieniciarNormal = ui::AddButton(buttons, "RestartButton", {0.36f, 0.1f}, {0.64f, 0.9f},
                                          "Sprites/UI/button_blue", "restart", Call(c, &GameController::PressRestartButton))
                                ->gameObject();
@@ -218,6 +231,9 @@ void BuildGame(GameController& c, GameObject* canvas, const TemplateSceneOptions
                                    "Sprites/UI/button_green", "next", Call(c, &GameController::PressNextLevelButton))
                          ->gameObject();
     c.botNextDaily->SetActive(false);
+    e.restartButton = c.botRieniciarNormal.get();
+    e.nextButton = c.botNextNormal.get();
+    e.nextDailyButton = c.botNextDaily.get();
     end->SetActive(false);
 
     const std::string prefix = c.identity().prefix;
@@ -234,7 +250,6 @@ void BuildGame(GameController& c, GameObject* canvas, const TemplateSceneOptions
     c.Game = game;
     parts.game = game;
     parts.board = board;
-    parts.endPanel = end;
     game->SetActive(false);
 }
 
@@ -278,6 +293,12 @@ TemplateSceneParts BuildTemplateScene(GameController& controller, const Template
     TemplateSceneParts parts;
     parts.controllerObject = controller.gameObject();
 
+    // The main camera follows the window, so the games' sizes read the real screen's shape.
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->tag = engine::Camera::kMainTag;
+    camera->AddComponent<engine::Camera>();
+    parts.camera = camera;
+
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
     parts.canvas = canvas;
@@ -291,6 +312,15 @@ TemplateSceneParts BuildTemplateScene(GameController& controller, const Template
     templates->SetActive(false);
     controller.levelButtonPrefab_ = BuildLevelButtonTemplate(templates);
     return parts;
+}
+
+std::string PathBelow(const GameObject* ancestor, const GameObject* object) {
+    std::string path;
+    for (const GameObject* o = object; o; o = o->parent()) {
+        if (o == ancestor) return path;
+        path = path.empty() ? o->name() : o->name() + "/" + path;
+    }
+    return {};
 }
 
 }  // namespace mentis::games

@@ -9,7 +9,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Label;
+}  // namespace engine
 
 namespace mentis::games {
 
@@ -24,19 +25,53 @@ struct TemplateSceneOptions {
     bool withHub = true;
 };
 
-// The objects a game fills in; everything else is wired into the controller.
+// The Game screen's header: the way back to the selector, the level label, the daily skip and the
+// tutorial buttons, the level timer bar.
+struct TemplateHeader {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* selectorButton = nullptr;
+    engine::Label* levelLabel = nullptr;
+    engine::GameObject* skipButton = nullptr;
+    engine::GameObject* tutorialButton = nullptr;
+    engine::GameObject* timer = nullptr;
+};
+
+// The end panel the win and lose clips show: a dim over the board, the panel with the score, the
+// end text and the final time, and the row of buttons.
+struct TemplateEndPanel {
+    engine::GameObject* root = nullptr;
+    engine::GameObject* dim = nullptr;
+    engine::GameObject* panel = nullptr;
+    engine::Label* score = nullptr;
+    engine::Label* text = nullptr;
+    engine::Label* time = nullptr;
+    engine::GameObject* buttons = nullptr;
+    engine::GameObject* levelsButton = nullptr;
+    engine::GameObject* restartButton = nullptr;
+    engine::GameObject* nextButton = nullptr;
+    engine::GameObject* nextDailyButton = nullptr;
+};
+
+// The objects a game fills in or adjusts, so that none is looked up by name; everything is also
+// wired into the controller.
 struct TemplateSceneParts {
     engine::GameObject* controllerObject = nullptr;  // carries the controller and its level loader
+    engine::GameObject* camera = nullptr;            // the main camera; it follows the window
     engine::GameObject* canvas = nullptr;
     engine::GameObject* levelSelector = nullptr;
     engine::GameObject* game = nullptr;          // the Game screen; its clip player runs the end clips
+    TemplateHeader header;
     engine::GameObject* board = nullptr;         // the game's board area inside the Game screen
-    engine::GameObject* endPanel = nullptr;      // shown by the win and lose clips
+    TemplateEndPanel endPanel;
     engine::GameObject* tutorial = nullptr;
     engine::GameObject* tutorialDemo = nullptr;  // the area for the game's tutorial demo
     engine::GameObject* dailyStart = nullptr;
     engine::GameObject* fade = nullptr;
 };
+
+// The path of `object` below `ancestor` ("Board/Panel"), as clip curves address it; empty when
+// `object` does not lie below `ancestor`.
+std::string PathBelow(const engine::GameObject* ancestor, const engine::GameObject* object);
 
 // Seconds of the game's fade: the screen is covered (the change happens) at kGameFadeChangeTime
 // and the overlay is off again at kGameFadeLength.

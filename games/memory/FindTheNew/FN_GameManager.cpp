@@ -15,6 +15,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Label.h"
 #include "games/common/GameHelpers.h"
+#include "games/common/TemplateScene.h"
 #include "games/memory/FindTheNew/FN_Card.h"
 
 namespace mentis::games {
@@ -295,6 +296,11 @@ int FN_GameManager::ComputeScore() { return cardsToSolve_ > 0 ? solvedCards_ * 1
 
 // --- board clips ---
 
+std::string FN_GameManager::CardPanelPath() const {
+    const GameObject* container = cardContainer_.get();
+    return PathBelow(Game.get(), container ? container->parent() : nullptr);
+}
+
 void FN_GameManager::ResetAnimationPanelTopPadding() {
     engine::Animation* anim = boardAnimation_.get();
     engine::AnimationClip* clip = anim ? anim->GetClip("FN_WinAnimationReset") : nullptr;
@@ -302,9 +308,10 @@ void FN_GameManager::ResetAnimationPanelTopPadding() {
     if (!clip || !l) return;
     const std::optional<FN_CellLayout> layout = FN_CellResizer::Layout(l->cardAmount_);
     const float panelY = layout ? layout->panelY.at(MainCameraAspectFactor()) : 0.f;
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
-    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(panelY));
+    const std::string panelPath = CardPanelPath();
+    clip->setCurve(panelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
+    clip->setCurve(panelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
+    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(panelY));
 }
 
 void FN_GameManager::SetWinAnimationPanelScaleCurve() {
@@ -316,9 +323,10 @@ void FN_GameManager::SetWinAnimationPanelScaleCurve() {
     const float s = FN_EndScale(l->cardAmount_).at(f);
     const std::optional<FN_CellLayout> layout = FN_CellResizer::Layout(l->cardAmount_);
     const float panelY = layout ? layout->panelY.at(f) : 0.f;
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, engine::Curve::Linear(0, 1, 1, s));
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, engine::Curve::Linear(0, 1, 1, s));
-    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, engine::Curve::Linear(0, panelY, 1, kEndPanelY));
+    const std::string panelPath = CardPanelPath();
+    clip->setCurve(panelPath, engine::Property::LocalScaleX, engine::Curve::Linear(0, 1, 1, s));
+    clip->setCurve(panelPath, engine::Property::LocalScaleY, engine::Curve::Linear(0, 1, 1, s));
+    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, engine::Curve::Linear(0, panelY, 1, kEndPanelY));
 }
 
 }  // namespace mentis::games

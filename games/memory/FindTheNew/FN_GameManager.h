@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
-#include "games/common/AspectLayout.h"
+#include "games/memory/FindTheNew/FN_CellResizer.h"
 #include "games/common/GameController.h"
 #include "games/common/LevelTable.h"
 
@@ -47,8 +47,6 @@ AspectPair FN_EndScale(int cards);
 
 class FN_GameManager : public GameControllerOf<FN_GameManager, FN_Level> {
 public:
-    // Where the board clips find the card panel, from the Game screen.
-    static constexpr const char* kPanelPath = "Board/CanvasGamePanel/Panel";
     static constexpr float kMemoriseDelay = 0.5f;
     // Board units: the resizer's sizes are in these, and the spacing between cards.
     static constexpr float kCardSpacing = 5;
@@ -115,6 +113,8 @@ private:
     void SetPhase(FN_InGameStatus phase) { inGameStatus_ = static_cast<int>(phase); }
     FN_Card* MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index, bool isShown);
     void ClearBoard();
+    // Where the board clips find the card panel, from the Game screen.
+    std::string CardPanelPath() const;
 
     // Set while the overlay started by this board may still swap in its play grid.
     bool awaitingPlayGrid_ = false;

@@ -113,24 +113,15 @@ void BuildBoard(FN_GameManager& c, GameObject* board) {
 }
 
 // The shrunk board stays in sight above a lower, flatter end panel.
-void LowerEndPanel(GameObject* end) {
-    if (GameObject* dim = end->FindChild("Dim"))
-        if (auto* image = dim->GetComponent<engine::Image>()) image->setColor(Color(0, 0, 0, 0.25f));
-    GameObject* panel = end->FindChild("Panel");
-    if (!panel) return;
-    panel->transform().setAnchors({0.06f, 0.02f}, {0.94f, 0.29f});
-    struct Part {
-        const char* name;
-        Vec2 min, max;
-        int fontSize;
-    };
-    for (const Part& p : {Part{"Score", {0.05f, 0.74f}, {0.95f, 0.97f}, 80}, Part{"Text", {0.05f, 0.36f}, {0.95f, 0.74f}, 40},
-                          Part{"Time", {0.05f, 0.3f}, {0.95f, 0.36f}, 0}, Part{"Buttons", {0.05f, 0.04f}, {0.95f, 0.32f}, 0}}) {
-        GameObject* o = panel->FindChild(p.name);
-        if (!o) continue;
-        o->transform().setAnchors(p.min, p.max);
-        if (auto* label = o->GetComponent<engine::Label>(); label && p.fontSize > 0) label->setFontSize(p.fontSize);
-    }
+void LowerEndPanel(const TemplateEndPanel& end) {
+    if (auto* image = end.dim->GetComponent<engine::Image>()) image->setColor(Color(0, 0, 0, 0.25f));
+    end.panel->transform().setAnchors({0.06f, 0.02f}, {0.94f, 0.29f});
+    end.score->transform().setAnchors({0.05f, 0.74f}, {0.95f, 0.97f});
+    end.score->setFontSize(80);
+    end.text->transform().setAnchors({0.05f, 0.36f}, {0.95f, 0.74f});
+    end.text->setFontSize(40);
+    end.time->transform().setAnchors({0.05f, 0.3f}, {0.95f, 0.36f});
+    end.buttons->transform().setAnchors({0.05f, 0.04f}, {0.95f, 0.32f});
 }
 
 // The end clip runs the board's curves for a second (the template's clip ends with its panel) and
@@ -138,7 +129,7 @@ void LowerEndPanel(GameObject* end) {
 void ExtendEndClips(FN_GameManager& c) {
     engine::Animation* anim = c.boardAnimation_.get();
     if (!anim) return;
-    const std::string text = "Board/CanvasGamePanel/InstructionsText";
+    const std::string text = PathBelow(c.Game.get(), c.instructionsText.get() ? c.instructionsText->gameObject() : nullptr);
     if (engine::AnimationClip* clip = anim->GetClip("FN_WinAnimation")) {
         clip->setLength(1);
         clip->setCurve(text, engine::Property::ColorA, engine::Curve::Linear(0, 1, 0.3f, 0));

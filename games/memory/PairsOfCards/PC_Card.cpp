@@ -14,15 +14,9 @@ void PC_Card::Awake() {
 
 void PC_Card::PressCard() {
     if (status_ != PC_CardStatus::Hidden) return;
-    PC_GameManager* gm = PC_GameManager::Get();
-    if (!gm || !gm->canPressCard_ || gm->activeLayer() != PC_Layer::Game || !gm->OwnsCard(*this)) return;
-    gm->PlayCardSwipe();
-    ShowCard();
-    if (++gm->turnedCards_ >= 2) {
-        // The second card of the turn: nothing more turns until the pair is settled.
-        gm->canPressCard_ = false;
-        gm->CheckTurnedCards();
-    }
+    PC_GameManager* gm = controller_.get();
+    if (!gm) gm = PC_GameManager::Get();
+    if (gm) gm->PressCard(*this);
 }
 
 void PC_Card::ShowCard() {

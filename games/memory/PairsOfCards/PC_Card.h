@@ -17,6 +17,8 @@ struct Sprite;
 
 namespace mentis::games {
 
+class PC_GameManager;
+
 class PC_Card : public engine::Behaviour<PC_Card>, public engine::IPointerClickHandler {
 public:
     static constexpr const char* kTurnClip = "PC_CardTurn";
@@ -27,11 +29,15 @@ public:
     engine::Ref<engine::Animation> animator_;
     engine::Ref<engine::Image> image_;
     int imageIndex_ = 0;  // the pair number: two cards match when theirs are equal
+    int index_ = -1;      // the card's place on the board
     PC_CardStatus status_ = PC_CardStatus::Hidden;
     bool isAnimating_ = false;
     bool isGreyscale_ = false;
 
-    // The card's tap: turns it when it is face down and the board takes a card.
+    // The controller its taps go to; unset: the live controller.
+    engine::Ref<PC_GameManager> controller_;
+
+    // The card's tap, forwarded to the controller when the card is face down.
     void PressCard();
     void ShowCard();
     void HideCard();

@@ -16,9 +16,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Label.h"
-#include "engine/world/Camera.h"
 #include "games/common/EndOfLevel.h"
 #include "games/common/GameHelpers.h"
+#include "games/common/TemplateScene.h"
 #include "games/memory/PairsOfCards/PC_Card.h"
 #include "services/ads/AdsManager.h"
 
@@ -28,17 +28,8 @@ namespace Log = engine::Log;
 
 namespace {
 
-constexpr const char* kPanelPath = "CanvasGamePanel/Panel";
-constexpr const char* kContentPath = "CanvasGamePanel/Panel/Content";
 // The grid spacing the end animation closes the board to, in board units.
 constexpr float kEndSpacing = 5;
-
-// The aspect of the main camera, or of the screen where the scene has none.
-float BoardAspectFactor() {
-    if (engine::Camera::main()) return MainCameraAspectFactor();
-    const engine::Vec2 screen = engine::Canvas::ScreenSize();
-    return AspectFactor(screen.y > 0 ? screen.x / screen.y : 0.f);
-}
 
 }  // namespace
 
@@ -82,7 +73,7 @@ void PC_GameManager::FillSpriteLists() {
 void PC_GameManager::ComputeBoardLayout() {
     const PC_Level* lvl = level();
     const int cards = lvl ? lvl->cardAmount_ : 0;
-    layout_.aspectFactor = BoardAspectFactor();
+    layout_.aspectFactor = MainCameraAspectFactor();
     layout_.cell = PC_CellResizer::ComputeCellSize(cards, layout_.aspectFactor);
     layout_.curves = PC_BoardCurveValues(cards, layout_.aspectFactor);
 
@@ -101,10 +92,8 @@ void PC_GameManager::ComputeBoardLayout() {
     if (const GameObject* panel = cardContainerPanel.get()) {
         bottom = screen.y * panel->transform().anchorMin().y;
         top = screen.y * panel->transform().anchorMax().y;
-        if (const GameObject* screenObject = panel->parent())
-            if (const GameObject* header = screenObject->FindChild("Header"))
-                ceiling = std::min(top, screen.y * header->transform().anchorMin().y);
     }
+    if (const GameObject* header = header_.get()) ceiling = std::min(top, screen.y * header->transform().anchorMin().y);
     const float centre = (bottom + top) / 2;
     constexpr float kMargin = 0.97f;
     if (halfWidth > 0) unit = std::min(unit, kMargin * screen.x / (2 * halfWidth));
@@ -158,14 +147,15 @@ void PC_GameManager::PopulatePanel() {
         parent->transform().setSizeDelta({0, -c.offset * u});
     }
 
-    const std::vector<PC_DealtCard> deal = PC_DealCards(lvl->cardAmount_, random);
+    board_.Deal(lvl->cardAmount_, random);
     bool reportedShort = false;
-    for (std::size_t i = 0; i < deal.size(); ++i) {
-        const int family = randomFamily ? deal[i].family : levelFamily;
+    for (int i = 0; i < board_.CardCount(); ++i) {
+        const PC_DealtCard& dealt = board_.card(i);
+        const int family = randomFamily ? dealt.family : levelFamily;
         const auto& pictures = familySprites_[family];
-        if (static_cast<int>(pictures.size()) <= deal[i].pair && !reportedShort) {
+        if (static_cast<int>(pictures.size()) <= dealt.pair && !reportedShort) {
             reportedShort = true;
-            Log::error("PairsOfCards: level " + lvl->code_ + " needs " + std::to_string(deal.size() / 2) +
+            Log::error("PairsOfCards: level " + lvl->code_ + " needs " + std::to_string(board_.CardCount() / 2) +
                        " pictures of " + std::string(kPC_FamilyNames[family]) + ", the folder holds " +
                        std::to_string(pictures.size()) + "; pictures repeat");
         }
@@ -174,8 +164,10 @@ void PC_GameManager::PopulatePanel() {
         auto* card = o->GetComponent<PC_Card>();
         if (!card) continue;
         // Pairs match by number, never by picture.
-        card->cardSprite_ = pictures.empty() ? nullptr : pictures[deal[i].pair % pictures.size()];
-        card->imageIndex_ = deal[i].pair;
+        card->cardSprite_ = pictures.empty() ? nullptr : pictures[dealt.pair % pictures.size()];
+        card->imageIndex_ = dealt.pair;
+        card->index_ = i;
+        card->controller_ = this;
         card->status_ = PC_CardStatus::Hidden;
         card->isAnimating_ = false;
         card->isGreyscale_ = lvl->BW_;
@@ -190,13 +182,15 @@ void PC_GameManager::ResetAnimationPanelTopPadding() {
     if (!clip) return;
     const float u = layout_.unit;
     const PC_BoardCurves& v = layout_.curves;
+    const std::string panelPath = PathBelow(Game.get(), boardPanel_.get());
+    const std::string contentPath = PathBelow(Game.get(), cardContainer_.get());
     // The start pose, scale included: a board shrunk by the last end animation grows back.
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
-    clip->setCurve(kContentPath, engine::Property::SpacingX, engine::Curve::Constant(v.spacingX * u));
-    clip->setCurve(kContentPath, engine::Property::SpacingY, engine::Curve::Constant(v.spacingY * u));
-    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(-v.offset * u));
-    clip->setCurve(kPanelPath, engine::Property::SizeDeltaY, engine::Curve::Constant(-v.offset * u));
+    clip->setCurve(panelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
+    clip->setCurve(panelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
+    clip->setCurve(contentPath, engine::Property::SpacingX, engine::Curve::Constant(v.spacingX * u));
+    clip->setCurve(contentPath, engine::Property::SpacingY, engine::Curve::Constant(v.spacingY * u));
+    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(-v.offset * u));
+    clip->setCurve(panelPath, engine::Property::SizeDeltaY, engine::Curve::Constant(-v.offset * u));
 }
 
 void PC_GameManager::SetWinAnimationPanelScaleCurve() {
@@ -208,13 +202,15 @@ void PC_GameManager::SetWinAnimationPanelScaleCurve() {
     }
     const float u = layout_.unit;
     const PC_BoardCurves& v = layout_.curves;
+    const std::string panelPath = PathBelow(Game.get(), boardPanel_.get());
+    const std::string contentPath = PathBelow(Game.get(), cardContainer_.get());
     using engine::Curve;
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleX, Curve::Linear(0, 1, 1, v.endScale));
-    clip->setCurve(kPanelPath, engine::Property::LocalScaleY, Curve::Linear(0, 1, 1, v.endScale));
-    clip->setCurve(kContentPath, engine::Property::SpacingX, Curve::Linear(0, v.spacingX * u, 1, kEndSpacing * u));
-    clip->setCurve(kContentPath, engine::Property::SpacingY, Curve::Linear(0, v.spacingY * u, 1, kEndSpacing * u));
-    clip->setCurve(kPanelPath, engine::Property::AnchoredPositionY, Curve::Linear(0, -v.offset * u, 1, 0));
-    clip->setCurve(kPanelPath, engine::Property::SizeDeltaY, Curve::Linear(0, -v.offset * u, 1, 0));
+    clip->setCurve(panelPath, engine::Property::LocalScaleX, Curve::Linear(0, 1, 1, v.endScale));
+    clip->setCurve(panelPath, engine::Property::LocalScaleY, Curve::Linear(0, 1, 1, v.endScale));
+    clip->setCurve(contentPath, engine::Property::SpacingX, Curve::Linear(0, v.spacingX * u, 1, kEndSpacing * u));
+    clip->setCurve(contentPath, engine::Property::SpacingY, Curve::Linear(0, v.spacingY * u, 1, kEndSpacing * u));
+    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, Curve::Linear(0, -v.offset * u, 1, 0));
+    clip->setCurve(panelPath, engine::Property::SizeDeltaY, Curve::Linear(0, -v.offset * u, 1, 0));
     clip->setLength(std::max(clip->length(), 1.f));
 }
 
@@ -236,13 +232,10 @@ void PC_GameManager::BuildBoard() {
     if (engine::Label* t = timeText_.get()) t->setText("00:00");
     SetActive(timeText_, false);
     SetActive(showTime_, false);
-    errors_ = 0;
-    turnedCards_ = 0;
-    canPressCard_ = false;
+    board_.StartLevel(numRondas);
     inGameStatus_ = Starting;
     elapsedTime_ = 0;
     betweenBoards_ = false;
-    rondaAct = 1;
     PopulatePanel();
     SetWinAnimationPanelScaleCurve();
     SetActive(inGameTutotialButton, false);
@@ -255,6 +248,7 @@ engine::Routine PC_GameManager::ShowAllCards() {
     co_await engine::wait(kShowDelay);
     if (activeLayer_ != XX_Layer::Game) co_return;
     SetActive(timeText_, false);
+    board_.ShowAll();
     for (auto& ref : cardsInGame_)
         if (PC_Card* card = ref.get()) card->ShowCard();
     PlayCardSwipe();
@@ -270,10 +264,11 @@ engine::Routine PC_GameManager::HideAllCards() {
     if (activeLayer_ != XX_Layer::Game) co_return;
     SetActive(showTime_, false);
     SetActive(timeText_, true);
+    board_.HideAll();
     for (auto& ref : cardsInGame_)
         if (PC_Card* card = ref.get()) card->HideCard();
     PlayCardSwipe();
-    canPressCard_ = true;
+    board_.OpenForPlay();
     ResumePlayClock();
     inGameStatus_ = Playing;
     betweenBoards_ = false;
@@ -294,54 +289,43 @@ void PC_GameManager::PrintElapsedTime() {
     if (engine::Label* t = timeText_.get()) t->setText(RunningTimeText(elapsedTime_));
 }
 
-bool PC_GameManager::OwnsCard(const PC_Card& card) const {
-    return std::any_of(cardsInGame_.begin(), cardsInGame_.end(),
-                       [&](const engine::Ref<PC_Card>& r) { return r.get() == &card; });
+void PC_GameManager::PressCard(const PC_Card& card) {
+    const int index = card.index_;
+    if (activeLayer_ != XX_Layer::Game || index < 0 || index >= static_cast<int>(cardsInGame_.size()) ||
+        cardsInGame_[static_cast<std::size_t>(index)].get() != &card)
+        return;  // a card of a board gone by
+    const PC_TapOutcome outcome = board_.Tap(index);
+    if (outcome == PC_TapOutcome::Ignored) return;
+    PlayCardSwipe();
+    if (PC_Card* turned = cardsInGame_[static_cast<std::size_t>(index)].get()) turned->ShowCard();
+    switch (outcome) {
+        case PC_TapOutcome::Mismatched: StartRoutine(ReverseTwocards(board_.mismatchA(), board_.mismatchB())); break;
+        case PC_TapOutcome::Matched:
+        case PC_TapOutcome::BoardDone:
+            PlayClip(pairCorrectClip_, 1);
+            ShowResolvedCards();
+            if (outcome == PC_TapOutcome::BoardDone) CompleteBoard();
+            break;
+        default: break;
+    }
 }
 
-void PC_GameManager::CheckTurnedCards() {
-    int first = -1, second = -1;
-    for (int i = 0; i < static_cast<int>(cardsInGame_.size()) && second < 0; ++i) {
-        const PC_Card* card = cardsInGame_[i].get();
-        if (!card || card->status_ != PC_CardStatus::Shown) continue;
-        (first < 0 ? first : second) = i;
-    }
-    turnedCards_ = 0;
-    if (second < 0) {
-        // Not a pair to settle (a card went away under the turn): the board takes cards again.
-        canPressCard_ = true;
-        return;
-    }
-    PC_Card* a = cardsInGame_[first].get();
-    PC_Card* b = cardsInGame_[second].get();
-    if (a->imageIndex_ != b->imageIndex_) {
-        ++errors_;
-        StartRoutine(ReverseTwocards(first, second));
-        return;
-    }
+void PC_GameManager::ShowResolvedCards() {
+    for (int i = 0; i < static_cast<int>(cardsInGame_.size()); ++i)
+        if (PC_Card* card = cardsInGame_[static_cast<std::size_t>(i)].get())
+            if (board_.status(i) == PC_CardStatus::Resolved) card->status_ = PC_CardStatus::Resolved;
+}
 
-    PlayClip(pairCorrectClip_, 1);
-    a->status_ = PC_CardStatus::Resolved;
-    b->status_ = PC_CardStatus::Resolved;
-    const bool open = std::any_of(cardsInGame_.begin(), cardsInGame_.end(), [](const engine::Ref<PC_Card>& r) {
-        const PC_Card* c = r.get();
-        return c && c->status_ != PC_CardStatus::Resolved;
-    });
-    if (open) {
-        canPressCard_ = true;
-        return;
-    }
-
-    // The board is complete. Its time is banked once; the clock stands until the next board plays.
+void PC_GameManager::CompleteBoard() {
+    // The board's time is banked once; the clock stands until the next board plays.
     inGameStatus_ = Playing;
     SetActive(timeText_, false);
     PausePlayClock();
     betweenBoards_ = true;
-    if (rondaAct >= numRondas) {
+    if (!board_.AdvanceBoard()) {
         FinishLevel();
         return;
     }
-    ++rondaAct;
     StartRoutine(SiguienteRonda());
     if (Ctrl_FinRonda* banner = ctrl_finRonda.get()) banner->IniciarAcierto(true);
 }
@@ -352,11 +336,11 @@ engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
     // or the board would be left with two cards up and no card to press.
     co_await engine::until([this] { return activeLayer_ != XX_Layer::Tutorial; });
     if (activeLayer_ != XX_Layer::Game) co_return;
+    board_.TurnBack();
     for (int index : {first, second})
         if (index >= 0 && index < static_cast<int>(cardsInGame_.size()))
             if (PC_Card* card = cardsInGame_[index].get()) card->HideCard();
     PlayCardSwipe();
-    canPressCard_ = true;
 }
 
 engine::Routine PC_GameManager::SiguienteRonda() {
@@ -370,7 +354,6 @@ engine::Routine PC_GameManager::SiguienteRonda() {
     if (engine::Label* t = timeText_.get()) t->setText("00:00");
     SetActive(timeText_, false);
     SetActive(showTime_, false);
-    turnedCards_ = 0;
     PopulatePanel();
     inGameStatus_ = Starting;
     isGameRunning = true;
@@ -382,7 +365,7 @@ engine::Routine PC_GameManager::SiguienteRonda() {
 int PC_GameManager::ComputeScore() {
     const PC_Level* lvl = level();
     if (!lvl) return 0;
-    return PC_FinalScore(errors_, storedTime(), lvl->cardAmount_, lvl->minTime_, numRondas);
+    return board_.Score(storedTime(), lvl->cardAmount_, lvl->minTime_);
 }
 
 // --- guided test ---

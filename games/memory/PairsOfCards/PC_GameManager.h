@@ -8,8 +8,9 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "games/common/AspectLayout.h"
+#include "games/memory/PairsOfCards/PC_CellResizer.h"
 #include "games/common/GameController.h"
+#include "games/memory/PairsOfCards/PC_Board.h"
 #include "games/memory/PairsOfCards/PC_Level.h"
 #include "games/memory/PairsOfCards/PC_Rules.h"
 
@@ -57,8 +58,11 @@ public:
     // The panel that holds the grid ("CanvasGamePanel" of the Game screen); its bottom edge sits
     // on the banner.
     engine::Ref<engine::GameObject> cardContainerPanel;
-    // The grid ("CanvasGamePanel/Panel/Content").
+    // The panel the end animation shrinks ("CanvasGamePanel/Panel") and its grid ("Panel/Content").
+    engine::Ref<engine::GameObject> boardPanel_;
     engine::Ref<engine::GameObject> cardContainer_;
+    // The Game screen's header; the board keeps below it.
+    engine::Ref<engine::GameObject> header_;
     engine::Ref<engine::Label> timeText_;
     // Buttons that would leave the guided test's level; hidden while it runs.
     engine::Ref<engine::GameObject> selectorButton_, levelsButton_;
@@ -68,27 +72,31 @@ public:
     // --- working state ---
     std::vector<std::vector<std::shared_ptr<engine::Sprite>>> familySprites_;
     std::vector<engine::Ref<PC_Card>> cardsInGame_;
-    int turnedCards_ = 0;
-    bool canPressCard_ = false;
     int elapsedTime_ = 0;
-    int errors_ = 0;
+    // Boards per level (the guided test plays fewer).
     int numRondas = 4;
-    int rondaAct = 1;
 
     // --- operations ---
     void FillSpriteLists();
     void PopulatePanel();
     void ClearCardsPanel();
     void UpdateGamePanelSize();
-    void CheckTurnedCards();
     void PrintElapsedTime();
     void ResetAnimationPanelTopPadding();
     void SetWinAnimationPanelScaleCurve();
 
+    // A card's tap, forwarded by the card: what the board makes of it is shown and heard.
+    void PressCard(const PC_Card& card);
     // The turn sound of the cards.
     void PlayCardSwipe();
-    // Whether a card belongs to the board being played.
-    bool OwnsCard(const PC_Card& card) const;
+
+    // The level being played, as the board model holds it.
+    const PC_Board& board() const { return board_; }
+    bool canPressCard() const { return board_.accepting(); }
+    // Cards turned in the turn under way: 0 or 1 between taps.
+    int turnedCards() const { return board_.firstTurned() >= 0 ? 1 : 0; }
+    int errors() const { return board_.errors(); }
+    int rondaAct() const { return board_.board(); }
     const PC_BoardLayout& boardLayout() const { return layout_; }
     // The board is complete and the next one (or the end screen) follows: the play clock stands.
     bool betweenBoards() const { return betweenBoards_; }
@@ -111,7 +119,12 @@ private:
     engine::Routine SiguienteRonda();
 
     void ComputeBoardLayout();
+    // The cards the board has resolved show it.
+    void ShowResolvedCards();
+    // The last pair of a board is found: the next board follows, or the level ends.
+    void CompleteBoard();
 
+    PC_Board board_;
     PC_BoardLayout layout_;
     bool betweenBoards_ = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "games/common/AspectLayout.h"
+#include "games/memory/PairsOfCards/PC_CellResizer.h"
 
 namespace mentis::games {
 

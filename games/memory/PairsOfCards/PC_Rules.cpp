@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "games/common/AspectLayout.h"
+#include "games/memory/PairsOfCards/PC_CellResizer.h"
 #include "games/memory/PairsOfCards/PC_Level.h"
 
 namespace mentis::games {

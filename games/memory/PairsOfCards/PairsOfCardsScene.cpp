@@ -68,10 +68,9 @@ engine::Label* HeaderLabel(GameObject* o, int size) {
 
 // The header: the level label makes room for the running time, and the memorise display moves
 // up beside it, so that neither covers the cards.
-void BuildHeader(PC_GameManager& c, GameObject* game) {
-    GameObject* header = game->FindChild("Header");
-    if (!header) return;
-    if (GameObject* label = header->FindChild("LevelLabel")) label->transform().setAnchors({0.18f, 0.1f}, {0.6f, 0.9f});
+void BuildHeader(PC_GameManager& c, const TemplateHeader& h) {
+    GameObject* header = h.root;
+    h.levelLabel->transform().setAnchors({0.18f, 0.1f}, {0.6f, 0.9f});
 
     GameObject* time = ui::Rect("TimeText", header, {0.6f, 0.15f}, {0.83f, 0.85f});
     c.timeText_ = HeaderLabel(time, 56);
@@ -84,24 +83,27 @@ void BuildHeader(PC_GameManager& c, GameObject* game) {
         if (GameObject* text = show->FindChild("Text"))
             if (auto* digit = text->GetComponent<engine::Label>()) digit->setFontSize(72);
     }
-    c.selectorButton_ = header->FindChild("SelectorButton");
+    c.selectorButton_ = h.selectorButton;
+    c.header_ = header;
 }
 
-// The board: "CanvasGamePanel" (the screen above the banner; the grid keeps clear of the header
-// by its offset), its "Panel" that the end animation shrinks, and the grid "Content". It lies
-// under the header and everything else of the Game screen.
+// The board: the template's board area grown to the whole screen, under the header and
+// everything else of the Game screen; in it "CanvasGamePanel" (the screen above the banner; the
+// grid keeps clear of the header by its offset), its "Panel" that the end animation shrinks, and
+// the grid "Content".
 void BuildBoard(PC_GameManager& c, GameObject* board) {
-    board->setName("CanvasGamePanel");
     board->transform().setAnchors({0, 0}, {1, 1});
     board->SetSiblingIndex(1);
-    c.cardContainerPanel = board;
-    GameObject* panel = ui::Rect("Panel", board, {0, 0}, {1, 1});
+    GameObject* canvasPanel = ui::Rect("CanvasGamePanel", board, {0, 0}, {1, 1});
+    c.cardContainerPanel = canvasPanel;
+    GameObject* panel = ui::Rect("Panel", canvasPanel, {0, 0}, {1, 1});
     GameObject* content = ui::Rect("Content", panel, {0, 0}, {1, 1});
     auto* grid = content->AddComponent<engine::GridLayoutGroup>();
     grid->setChildAlignment(engine::TextAnchor::MiddleCenter);
     grid->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
     grid->setConstraintCount(2);
     c.cardContainer_ = content;
+    c.boardPanel_ = panel;
 }
 
 // The board-result banner between boards, above the board and below the end panel.
@@ -267,10 +269,10 @@ void BuildPairsOfCardsScene() {
     ctl->loseClip_ = engine::AudioClip::Load("Audio/lose");
 
     TemplateSceneParts parts = BuildTemplateScene(*ctl);
-    BuildHeader(*ctl, parts.game);
+    BuildHeader(*ctl, parts.header);
     BuildBoard(*ctl, parts.board);
     BuildFinRonda(*ctl, parts.game, parts.board);
-    if (parts.endPanel) ctl->levelsButton_ = parts.endPanel->Find("Panel/Buttons/LevelsButton");
+    ctl->levelsButton_ = parts.endPanel.levelsButton;
     BuildTutorialDemo(parts.tutorialDemo);
 
     GameObject* templates = GameObject::Create("PC_Templates");

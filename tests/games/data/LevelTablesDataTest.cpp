@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/platform/Resources.h"
-#include "games/common/AspectLayout.h"
+#include "games/memory/FindTheNew/FN_CellResizer.h"
+#include "games/memory/PairsOfCards/PC_CellResizer.h"
 #include "games/common/LevelTable.h"
 #include "games/memory/FindTheNew/FN_GameManager.h"
 #include "games/memory/PairsOfCards/PC_Level.h"

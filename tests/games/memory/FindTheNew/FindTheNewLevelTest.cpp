@@ -9,7 +9,9 @@
 #include "core/texts/TextKeys.h"
 #include "core/texts/Texts.h"
 #include "engine/platform/Resources.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "games/common/LevelTable.h"
 #include "games/memory/FindTheNew/FN_GameManager.h"
 #include "tests/games/memory/FindTheNew/FindTheNewTestSupport.h"
@@ -128,6 +130,31 @@ TEST_F(FindTheNewTest, EveryGridFitsTheBoardBelowItsInstruction) {
         g->PressLevelSelectorButton();
         Settle();
     }
+}
+
+// The cells follow the real screen's shape: a tablet gets the wide sizes, a tall phone the narrow.
+TEST_F(FindTheNewTest, CellsFollowTheScreensShape) {
+    struct Case {
+        int width, height;
+        int cell;  // memorising 2 pictures
+    };
+    for (const Case& c : {Case{768, 1024, 140}, Case{540, 1200, 125}, Case{540, 960, 130}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::testing::HarnessOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        Start(options);
+        FN_TestGameManager::NextTable() = "code,cardAmount,shownCards,showTime\n1,4,2,3\n";
+        Open();
+        OpenLevel("1");
+        auto* grid = harness->Find(std::string(kGrid).substr(0, std::string(kGrid).size() - 1))
+                         ->GetComponent<engine::GridLayoutGroup>();
+        ASSERT_TRUE(grid);
+        EXPECT_EQ(grid->cellSize().x, c.cell);
+    }
+    // The engine keeps a drawn screen for the next harness; the tests after this one draw nothing.
+    harness.reset();
+    engine::Renderer::Shutdown();
 }
 
 }  // namespace

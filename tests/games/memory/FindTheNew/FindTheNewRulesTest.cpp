@@ -2,7 +2,7 @@
 // grid without new pictures, and the guarded faults (cards of an earlier board, a stale overlay,
 // routines of a board left, too few pictures); the end clip's board curves.
 #include "engine/ui/Image.h"
-#include "games/common/AspectLayout.h"
+#include "games/memory/FindTheNew/FN_CellResizer.h"
 #include "tests/games/common/GamesTestSupport.h"
 #include "tests/games/memory/FindTheNew/FindTheNewTestSupport.h"
 

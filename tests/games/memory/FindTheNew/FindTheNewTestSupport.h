@@ -51,11 +51,15 @@ protected:
     // The overlay between the memorise phase and the play grid, with a little to spare.
     static constexpr float kOverlay = 0.9f;
 
-    void SetUp() override {
+    void SetUp() override { Start(engine::testing::HarnessOptions::Logic()); }
+    // A fresh engine with these options (a drawn screen of a given size, say).
+    void Start(engine::testing::HarnessOptions options) {
+        harness.reset();
         engine::Application::resetForTests();
+        engine::Time::reset();
         services.Install();
         FN_TestGameManager::NextTable().reset();
-        harness = std::make_unique<engine::testing::Harness>(engine::testing::HarnessOptions::Logic());
+        harness = std::make_unique<engine::testing::Harness>(options);
         engine::Engine& e = harness->engine();
         e.RegisterScene(kScene, [] {
             BuildHubObject({.withServices = false});

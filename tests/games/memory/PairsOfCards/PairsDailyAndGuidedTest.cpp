@@ -112,7 +112,7 @@ TEST_F(PairsGuidedTest, ItsLevelOpensAtOnceWithTwoBoardsAndNextMovesTheTestOn) {
     ASSERT_TRUE(Tap(kEnd + "RestartButton"));
     Settle();
     EXPECT_EQ(g->currentLevel_->code_, "5");
-    EXPECT_EQ(g->rondaAct, 1);
+    EXPECT_EQ(g->rondaAct(), 1);
     PlayLevelThrough(0);
     EXPECT_EQ(g->score(), 100);
 

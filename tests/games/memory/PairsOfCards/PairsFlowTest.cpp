@@ -28,7 +28,7 @@ TEST_F(PairsTest, ABoardGoesFromFaceDownToMemoriseToPlayAndTapsCountOnlyInPlay) 
     ASSERT_EQ(CardCount(), 6);
     EXPECT_EQ(g->inGameStatus(), games::Starting);
     EXPECT_EQ(g->numRondas, 4);
-    EXPECT_EQ(g->rondaAct, 1);
+    EXPECT_EQ(g->rondaAct(), 1);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(Face(Card(i))->sprite(), Card(i)->reverseSprite_) << "card " << i;
         EXPECT_EQ(harness->Find(kContent + "Card_" + std::to_string(i)), Card(i)->gameObject());
@@ -47,7 +47,7 @@ TEST_F(PairsTest, ABoardGoesFromFaceDownToMemoriseToPlayAndTapsCountOnlyInPlay) 
         EXPECT_FALSE(Card(i)->isAnimating_);
     }
     ASSERT_TRUE(TapCard(0));
-    EXPECT_EQ(g->turnedCards_, 0) << "no turn during the memorise phase";
+    EXPECT_EQ(g->turnedCards(), 0) << "no turn during the memorise phase";
 
     ASSERT_TRUE(WaitForPlay());
     EXPECT_FALSE(Active(g->showTime_->path()));
@@ -59,12 +59,12 @@ TEST_F(PairsTest, ABoardGoesFromFaceDownToMemoriseToPlayAndTapsCountOnlyInPlay) 
     // A wrong pair stays up for half a second, and nothing else turns meanwhile.
     const auto [a, b] = WrongPair();
     ASSERT_TRUE(TapCard(a));
-    EXPECT_EQ(g->turnedCards_, 1);
+    EXPECT_EQ(g->turnedCards(), 1);
     ASSERT_TRUE(TapCard(a));
-    EXPECT_EQ(g->turnedCards_, 1) << "a card up is not turned again";
+    EXPECT_EQ(g->turnedCards(), 1) << "a card up is not turned again";
     ASSERT_TRUE(TapCard(b));
-    EXPECT_EQ(g->errors_, 1);
-    EXPECT_FALSE(g->canPressCard_);
+    EXPECT_EQ(g->errors(), 1);
+    EXPECT_FALSE(g->canPressCard());
     int third = 0;
     while (third == a || third == b) ++third;
     ASSERT_TRUE(TapCard(third));
@@ -72,7 +72,7 @@ TEST_F(PairsTest, ABoardGoesFromFaceDownToMemoriseToPlayAndTapsCountOnlyInPlay) 
     Settle(0.6f);
     EXPECT_EQ(Card(a)->status_, PC_CardStatus::Hidden);
     EXPECT_EQ(Card(b)->status_, PC_CardStatus::Hidden);
-    EXPECT_TRUE(g->canPressCard_);
+    EXPECT_TRUE(g->canPressCard());
 
     // The running time: minutes and seconds of play.
     Settle(2);
@@ -87,14 +87,14 @@ TEST_F(PairsTest, BoardsFollowWithTheBannerAndTheLastOneEndsTheLevel) {
     for (int board = 1; board <= 4; ++board) {
         SCOPED_TRACE("board " + std::to_string(board));
         ASSERT_TRUE(WaitForPlay());
-        ASSERT_EQ(g->rondaAct, board);
+        ASSERT_EQ(g->rondaAct(), board);
         std::vector<const engine::Sprite*> faces;
         for (int i = 0; i < CardCount(); ++i) faces.push_back(Card(i)->cardSprite_.get());
         WrongTurn();
         SolveBoard();
         if (board < 4) {
             EXPECT_FALSE(g->levelEnded());
-            EXPECT_EQ(g->rondaAct, board + 1);
+            EXPECT_EQ(g->rondaAct(), board + 1);
             harness->Frame();
             EXPECT_TRUE(banner->IsInState("Show")) << "the board-result banner";
             EXPECT_EQ(g->ctrl_finRonda->imgFondo->sprite(), g->ctrl_finRonda->spriteAcierto);
@@ -106,7 +106,7 @@ TEST_F(PairsTest, BoardsFollowWithTheBannerAndTheLastOneEndsTheLevel) {
             EXPECT_EQ(g->inGameStatus(), games::Starting);
             ASSERT_EQ(CardCount(), 6);
             for (int i = 0; i < 6; ++i) EXPECT_EQ(Card(i)->status_, PC_CardStatus::Hidden);
-            EXPECT_EQ(g->errors_, board) << "errors carry over";
+            EXPECT_EQ(g->errors(), board) << "errors carry over";
         }
     }
     // Four wrong turns over the level, quick play: E = 4 / 1.5 -> e = 0.7 over four boards.
@@ -126,10 +126,10 @@ TEST_F(PairsTest, BoardsFollowWithTheBannerAndTheLastOneEndsTheLevel) {
     EXPECT_EQ(services.count("hideBanner"), 1);
     // The board shrinks to its end scale.
     const float endScale = g->boardLayout().curves.endScale;
-    EXPECT_NEAR(harness->Find("Canvas/Game/CanvasGamePanel/Panel")->transform().localScale().x, endScale, 1e-3f);
+    EXPECT_NEAR(harness->Find("Canvas/Game/Board/CanvasGamePanel/Panel")->transform().localScale().x, endScale, 1e-3f);
     // Nothing on the finished board turns.
     ASSERT_TRUE(TapCard(0));
-    EXPECT_EQ(g->turnedCards_, 0);
+    EXPECT_EQ(g->turnedCards(), 0);
 }
 
 TEST_F(PairsTest, SelectorLevelRestartNextLastLevelAndBackShowTheScores) {
@@ -147,13 +147,13 @@ TEST_F(PairsTest, SelectorLevelRestartNextLastLevelAndBackShowTheScores) {
     ASSERT_TRUE(Tap(kEnd + "RestartButton"));
     Settle();
     EXPECT_EQ(g->currentLevel_->code_, "1");
-    EXPECT_EQ(g->rondaAct, 1);
-    EXPECT_EQ(g->errors_, 0);
+    EXPECT_EQ(g->rondaAct(), 1);
+    EXPECT_EQ(g->errors(), 0);
     EXPECT_EQ(g->storedTime(), 0);
     EXPECT_FALSE(g->levelEnded());
     EXPECT_FALSE(Active("Canvas/Game/EndPanel"));
     harness->Frame();
-    EXPECT_EQ(harness->Find("Canvas/Game/CanvasGamePanel/Panel")->transform().localScale().x, 1);
+    EXPECT_EQ(harness->Find("Canvas/Game/Board/CanvasGamePanel/Panel")->transform().localScale().x, 1);
     PlayLevelThrough(0);
     EXPECT_EQ(g->score(), 100);
     EXPECT_EQ(Stored("PC_level_1"), "1#100");
@@ -240,7 +240,7 @@ TEST_F(PairsTest, LeavingDuringTheMemorisePhaseStopsItsRoutines) {
     Settle(8);
     EXPECT_EQ(g->inGameStatus(), games::ShowTime);
     for (int i = 0; i < CardCount(); ++i) EXPECT_EQ(Card(i)->status_, PC_CardStatus::Shown) << "never turned back";
-    EXPECT_FALSE(g->canPressCard_);
+    EXPECT_FALSE(g->canPressCard());
 }
 
 TEST_F(PairsTest, FirstRunShowsTheTutorialWhoseDemoTurnsAWrongPairThenBothPairs) {

@@ -30,7 +30,7 @@ namespace mentis::test {
 class PairsTest : public ::testing::Test {
 protected:
     static constexpr const char* kScene = games::PC_GameManager::kSceneName;
-    static inline const std::string kContent = "Canvas/Game/CanvasGamePanel/Panel/Content/";
+    static inline const std::string kContent = "Canvas/Game/Board/CanvasGamePanel/Panel/Content/";
     static inline const std::string kEnd = "Canvas/Game/EndPanel/Panel/Buttons/";
 
     void SetUp() override { Start(engine::testing::HarnessOptions::Logic()); }
@@ -105,7 +105,7 @@ protected:
     bool WaitForPlay(float maxSeconds = 30) {
         for (float t = 0; t < maxSeconds; t += 1.f / 60) {
             const games::PC_GameManager* g = game();
-            if (g->inGameStatus() == games::Playing && g->canPressCard_ && !g->betweenBoards() &&
+            if (g->inGameStatus() == games::Playing && g->canPressCard() && !g->betweenBoards() &&
                 g->activeLayer() == games::XX_Layer::Game)
                 return true;
             harness->Frame();
@@ -139,7 +139,7 @@ protected:
         ASSERT_TRUE(TapCard(a));
         ASSERT_TRUE(TapCard(b));
         Settle(game()->timeToReverseCards_ + 0.1f);
-        ASSERT_TRUE(game()->canPressCard_);
+        ASSERT_TRUE(game()->canPressCard());
     }
 
     // Finds every pair still open; stops before the last one when asked.
@@ -167,7 +167,7 @@ protected:
         const int boards = game()->numRondas;
         for (int board = 1; board <= boards; ++board) {
             ASSERT_TRUE(WaitForPlay()) << "board " << board;
-            ASSERT_EQ(game()->rondaAct, board);
+            ASSERT_EQ(game()->rondaAct(), board);
             for (int w = 0; w < wrongTurns; ++w) WrongTurn();
             SolveBoard();
         }

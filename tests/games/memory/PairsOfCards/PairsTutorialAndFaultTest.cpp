@@ -64,7 +64,7 @@ TEST_F(PairsTutorialTest, OpenedOverAWrongPairTheBoardTurnsItBackOnceClosed) {
     const auto [a, b] = WrongPair();
     ASSERT_TRUE(TapCard(a));
     ASSERT_TRUE(TapCard(b));
-    ASSERT_FALSE(g->canPressCard_);
+    ASSERT_FALSE(g->canPressCard());
     ASSERT_TRUE(TryTutorial()) << "the turn is still in play";
     Settle(2);
     EXPECT_EQ(Card(a)->status_, PC_CardStatus::Shown) << "nothing changes under the tutorial";
@@ -72,8 +72,8 @@ TEST_F(PairsTutorialTest, OpenedOverAWrongPairTheBoardTurnsItBackOnceClosed) {
     Settle(0.1f);
     EXPECT_EQ(Card(a)->status_, PC_CardStatus::Hidden);
     EXPECT_EQ(Card(b)->status_, PC_CardStatus::Hidden);
-    EXPECT_TRUE(g->canPressCard_) << "the board takes cards again";
-    EXPECT_EQ(g->errors_, 1);
+    EXPECT_TRUE(g->canPressCard()) << "the board takes cards again";
+    EXPECT_EQ(g->errors(), 1);
     SolveBoard();
     EXPECT_TRUE(g->betweenBoards()) << "and can be finished";
 }
@@ -92,7 +92,7 @@ TEST_F(PairsTutorialTest, OpenedBetweenBoardsItBanksNoTimeAndHoldsTheNextBoardBa
     EXPECT_FLOAT_EQ(g->storedTime(), banked) << "the board's time counts once";
     Settle(3);
     EXPECT_EQ(Card(0)->status_, PC_CardStatus::Resolved) << "no board is dealt under the tutorial";
-    EXPECT_EQ(g->rondaAct, 2);
+    EXPECT_EQ(g->rondaAct(), 2);
     CloseTutorial();
     EXPECT_FLOAT_EQ(g->storedTime(), banked);
     Settle(0.1f);
@@ -128,7 +128,7 @@ TEST_F(PairsTest, EachBoardHoldsOnlyItsOwnCards) {
     ASSERT_TRUE(WaitForPlay());
     for (int i = 0; i < CardCount(); ++i) EXPECT_EQ(Card(i)->status_, PC_CardStatus::Hidden);
     SolveBoard();
-    EXPECT_EQ(g->rondaAct, 3);
+    EXPECT_EQ(g->rondaAct(), 3);
 
     // Another level, another board.
     ASSERT_TRUE(WaitForPlay());
