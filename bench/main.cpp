@@ -22,6 +22,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "games/GameList.h"
 #include "games/common/GameController.h"
 
 using namespace engine;
@@ -112,7 +113,10 @@ int main(int argc, char** argv) {
     Prefs& prefs = Prefs::Global();
     prefs.SetInt("GDPR_SHOWN", 1);
     prefs.SetString("CustomExperience_CurrentState", "Finished");
-    for (const char* key : {"PC_launched", "FN_launched"}) prefs.SetInt(key, 1);
+    for (const mentis::games::GameDescriptor& game : mentis::games::GameList()) {
+        prefs.SetInt(game.entry.LaunchedKey(), 1);
+        for (std::string_view key : game.entry.moreFirstRunKeys) prefs.SetInt(std::string(key), 1);
+    }
     {
         Engine engine;
         Runtime runtime(engine, data);

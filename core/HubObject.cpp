@@ -4,7 +4,7 @@
 #include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/UiBuild.h"
-#include "core/menu/GameCatalog.h"
+#include "core/catalog/GameCatalog.h"
 #include "core/texts/LanguageCode.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
@@ -163,9 +163,9 @@ GameManager* BuildHubObject(const HubObjectOptions& options) {
     gm->OKClip_ = engine::AudioClip::Load("Audio/ok");
     gm->failClip_ = engine::AudioClip::Load("Audio/fail");
     // The daily result rows show each game by its name and its menu icon, indexed alike.
-    for (std::string_view scene : menu::AllGameScenes()) {
-        gm->lNombreJuegos.emplace_back(scene);
-        gm->lSpriteJuegos.push_back(engine::LoadSprite("Sprites/Menu/Games/" + std::string(scene)));
+    for (const GameEntry& game : catalog::Games()) {
+        gm->lNombreJuegos.emplace_back(game.scene);
+        gm->lSpriteJuegos.push_back(engine::LoadSprite("Sprites/Menu/Games/" + std::string(game.scene)));
     }
     BuildFade(*gm, hub);
     BuildRateWindow(*gm, hub);

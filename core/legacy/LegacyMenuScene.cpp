@@ -4,6 +4,7 @@
 #include "core/HubObject.h"
 #include "core/SetText.h"
 #include "core/UiBuild.h"
+#include "core/catalog/GameCatalog.h"
 #include "core/legacy/GameButtonScripts.h"
 #include "core/legacy/Menu.h"
 #include "core/menu/MenuArt.h"
@@ -47,9 +48,13 @@ protected:
     void Start() override {
         GameManager* gm = GameManager::Instance;
         if (!gm) return;
-        gm->games_ = {MemoryGames::PairsOfCards, MemoryGames::TapColors,  MemoryGames::ShiningCells,
-                      MemoryGames::RiskyRoad,    MemoryGames::CookingPizza, MemoryGames::FindTheNew,
-                      MemoryGames::FacesAndNames, MemoryGames::ShoppingList};
+        // The memory games of the catalogue, in the grid's own order.
+        gm->games_.clear();
+        for (int i = 0; i < static_cast<int>(MemoryGames::ComingSoon); ++i) {
+            const auto game = static_cast<MemoryGames>(i);
+            const GameEntry* entry = catalog::Find(GameName(game));
+            if (entry && entry->category == GameCategory::Memory) gm->games_.push_back(game);
+        }
         gm->gameButtonTemplate_ = buttonTemplate.get();
         gm->crossPromoButtonTemplate_ = promoTemplate.get();
         gm->PopulateGames();

@@ -6,10 +6,11 @@
 #include "core/HubObject.h"
 #include "core/SetText.h"
 #include "core/UiBuild.h"
+#include "core/catalog/GameCatalog.h"
 #include "core/daily/DailyPanels.h"
 #include "core/guided/GuidedTestScene.h"
 #include "core/menu/Ctrl_MainMenu.h"
-#include "core/menu/GameCatalog.h"
+#include "core/menu/MenuCategories.h"
 #include "core/menu/MenuArt.h"
 #include "core/menu/MenuComponents.h"
 #include "core/settings/SettingsPanels.h"
@@ -75,12 +76,13 @@ GameObject* BuildIcon(GameObject* grid, GameObject* card, const JuegoCognitivo& 
     return cell;
 }
 
-GameObject* BuildCard(GameObject* cards, const menu::CatalogCategory& category) {
+GameObject* BuildCard(GameObject* cards, const menu::MenuCategory& category) {
     const std::string art(category.artName);
+    const std::vector<const GameEntry*> games = catalog::GamesOf(category.category);
     const Color color = menu::CategoryColor(art);
     const Color ink = Color::rgba8(48, 52, 64);
     const Color strong = color * Color(0.72f, 0.72f, 0.72f, 1);
-    const int icons = static_cast<int>(category.games.size()) + 1;
+    const int icons = static_cast<int>(games.size()) + 1;
 
     GameObject* card = GameObject::Create("Area_" + art, cards);
     card->transform().setRect(true);
@@ -96,7 +98,7 @@ GameObject* BuildCard(GameObject* cards, const menu::CatalogCategory& category) 
     bg->setRaycastTarget(false);
 
     auto* area = card->AddComponent<Area>();
-    for (const auto& g : category.games) area->gamesPrefix.emplace_back(g.levelPrefix);
+    for (const GameEntry* g : games) area->gamesPrefix.push_back(g->LevelPrefix());
 
     GameObject* titles = menu::TopRect("Titulos", card, 44, 30, 44, 200);
     area->titulos = titles;
@@ -149,8 +151,8 @@ GameObject* BuildCard(GameObject* cards, const menu::CatalogCategory& category) 
     area->gridJuegos = grid;
 
     const std::string areaName(category.analyticsName);
-    for (const auto& g : category.games) {
-        const std::string scene(g.scene);
+    for (const GameEntry* g : games) {
+        const std::string scene(g->scene);
         const std::string iconArt = "Sprites/Menu/Games/" + scene;
         const bool hasArt = engine::Resources::SpriteExists(iconArt);
         JuegoCognitivo juego{scene, menu::SpriteOr(iconArt, "Sprites/UI/rounded_rect"), scene, areaName};

@@ -5,7 +5,7 @@
 #include "core/GameManager.h"
 #include "core/HubObject.h"
 #include "core/UiBuild.h"
-#include "core/menu/GameCatalog.h"
+#include "core/catalog/GameCatalog.h"
 #include "core/menu/MenuArt.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -72,8 +72,8 @@ void BuildNotAvailableScene(const std::string& sceneName) {
 }
 
 void RegisterNotAvailableScenes(engine::Engine& engine) {
-    for (std::string_view scene : menu::AllGameScenes()) {
-        const std::string name(scene);
+    for (const GameEntry& game : catalog::Games()) {
+        const std::string name(game.scene);
         if (engine.HasScene(name)) continue;
         engine.RegisterScene(name, [name] { BuildNotAvailableScene(name); });
     }

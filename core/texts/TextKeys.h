@@ -54,21 +54,6 @@ inline constexpr std::array<std::string_view, 5> kCategoryKeys = {
     "category_coordination",
 };
 
-// Game names; the code is the game's scene name. Category order, then list order.
-inline constexpr std::array<std::string_view, 33> kGameNameKeys = {
-    "TapColors", "ShoppingList", "RiskyRoad",
-    "PairsOfCards", "FindTheNew", "FacesAndNames",
-    "CookingPizza", "ShiningCells", "FillTheLine",
-    "LondonTower", "MasterMind", "RushHour",
-    "Sudoku", "Sumon", "CorrectSide",
-    "Differences", "FindTheIntruder", "HiddenObjects",
-    "Puzzles", "WordsAndColors", "WordSearch",
-    "Proportion", "StopBall", "Shapeline",
-    "Symmetry", "TetrisTangram", "Figures",
-    "CambioCarril", "CortaFruta", "DosPuntos",
-    "FuegoPeligroso", "IzquierdaDerecha", "Laberinto",
-};
-
 // The level label and the four progress steps of a category card.
 inline constexpr std::array<std::string_view, 5> kProgressKeys = {
     "level", "nivel_1", "nivel_2", "nivel_3",
@@ -132,20 +117,11 @@ inline constexpr std::array<std::string_view, 2> kSocialKeys = {
     "settings_follow_us", "settings_community",
 };
 
-// The codes the hub and the shared game parts use.
+// The codes the hub and the shared game parts use. The games' names and own codes are in the
+// game catalogue.
 inline constexpr auto kHubTextKeys = detail::joinKeys(
-    kTitleKeys, kRateWindowKeys, kExitPromptKeys, kSettingsKeys, kCommonKeys, kCategoryKeys, kGameNameKeys,
-    kProgressKeys, kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
+    kTitleKeys, kRateWindowKeys, kExitPromptKeys, kSettingsKeys, kCommonKeys, kCategoryKeys, kProgressKeys,
+    kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
     kGuidedTestKeys, kNotAvailableKeys, kSocialKeys);
-
-// PairsOfCards' own texts: the tutorial's instruction.
-inline constexpr std::array<std::string_view, 1> kPairsOfCardsKeys = {
-    "PC_tutorial",
-};
-
-// FindTheNew's instructions above its grid; the memorise one is shared by the memory games.
-inline constexpr std::array<std::string_view, 2> kFindTheNewKeys = {
-    "TC_memorize", "FN_tapnew",
-};
 
 }  // namespace mentis::texts

@@ -3,6 +3,7 @@
 // opens the level (the lock rule of the game's category).
 #include <string>
 
+#include "core/catalog/GameEntry.h"
 #include "engine/core/Math.h"
 #include "games/common/ProgressRecord.h"
 
@@ -37,7 +38,7 @@ LevelButtonLook ComputeLevelButtonLook(LevelStatus status, int score, float barW
 // Lock rule: Open opens any level; Unlocked opens a level once it is unlocked, or any level when
 // the hub's unlockAllLevels is on.
 enum class LevelLock { Open, Unlocked };
-enum class GameCategory { Memory, Reasoning, Attention, Visuospatial, Coordination };
+using mentis::GameCategory;
 // Memory, visuospatial and coordination games are open; reasoning and attention games unlock.
 LevelLock LevelLockOf(GameCategory category);
 bool CanOpenLevel(LevelLock lock, LevelStatus status, bool unlockAllLevels);

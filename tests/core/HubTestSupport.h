@@ -18,6 +18,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
 #include "engine/testing/Harness.h"
+#include "games/GameList.h"
 
 namespace mentis::test {
 
@@ -65,6 +66,7 @@ protected:
         fs::create_directories(dir_);
         engine::Application::resetForTests();
         services.Install();
+        games::InstallCatalog();  // as the app does at start-up
     }
     void TearDown() override {
         harness.reset();

@@ -17,6 +17,7 @@
 #include "games/common/GameHelpers.h"
 #include "games/common/TemplateScene.h"
 #include "games/memory/FindTheNew/FN_Card.h"
+#include "games/memory/FindTheNew/FindTheNewGame.h"
 
 namespace mentis::games {
 using engine::GameObject;
@@ -81,15 +82,8 @@ AspectPair FN_EndScale(int cards) {
 // --- controller ---
 
 FN_GameManager::FN_GameManager() {
-    identity_.prefix = "FN";
-    identity_.sceneName = "FindTheNew";
-    identity_.category = GameCategory::Memory;
-    options_ = OptionsForCategory(identity_.category);
-    options_.phases = {.playing = static_cast<int>(FN_InGameStatus::Playing),
-                       .tutorialOpened = static_cast<int>(FN_InGameStatus::TutorialOpened),
-                       .showTime = static_cast<int>(FN_InGameStatus::ShowTime)};
-    // The reset clip is played by the board once its curves hold the level's values.
-    options_.playResetClip = false;
+    identity_ = IdentityOf(kFindTheNewGame);
+    options_ = kFindTheNewGame.options();
 }
 
 std::shared_ptr<XX_Level> FN_GameManager::ParseLevel(LevelRowReader& row) {

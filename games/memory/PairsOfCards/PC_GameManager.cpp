@@ -20,6 +20,7 @@
 #include "games/common/GameHelpers.h"
 #include "games/common/TemplateScene.h"
 #include "games/memory/PairsOfCards/PC_Card.h"
+#include "games/memory/PairsOfCards/PairsOfCardsGame.h"
 #include "services/ads/AdsManager.h"
 
 namespace mentis::games {
@@ -34,22 +35,8 @@ constexpr float kEndSpacing = 5;
 }  // namespace
 
 PC_GameManager::PC_GameManager() {
-    identity_.prefix = "PC";
-    identity_.sceneName = kSceneName;
-    identity_.category = GameCategory::Memory;
-    options_ = OptionsForCategory(identity_.category);
-    options_.start = StartOfPlay::OwnOpening;
-    options_.interstitial = InterstitialCall::ShowInterstitial;
-    options_.backKeyInDailyRun = false;
-    options_.endTexts = EndTextFamily::P;
-    options_.lock = LevelLock::Open;
-    options_.stopRoutinesOnChange = true;
-    options_.levelList = LevelListOnReturn::NewLoader;
-    options_.guidedTest = true;
-    options_.skipButton = false;
-    options_.setFadesCameras = true;
-    options_.stopMusicAtEnd = true;
-    options_.phases = {.playing = Playing, .tutorialOpened = TutorialOpened, .showTime = ShowTime};
+    identity_ = IdentityOf(kPairsOfCardsGame);
+    options_ = kPairsOfCardsGame.options();
 }
 
 std::shared_ptr<XX_Level> PC_GameManager::ParseLevel(LevelRowReader& row) {

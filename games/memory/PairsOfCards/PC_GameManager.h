@@ -40,7 +40,6 @@ struct PC_BoardLayout {
 
 class PC_GameManager : public GameControllerOf<PC_GameManager, PC_Level> {
 public:
-    static constexpr const char* kSceneName = "PairsOfCards";
     // Board units per canvas height: the layout tables were made for a board this tall.
     static constexpr float kBoardUnitsPerHeight = 640;
     // Seconds before the memorise phase and before the next board.

@@ -4,8 +4,9 @@
 #include <map>
 
 #include "core/AnimationFunctions.h"
+#include "core/catalog/GameCatalog.h"
 #include "core/menu/Ctrl_MainMenu.h"
-#include "core/menu/GameCatalog.h"
+#include "core/menu/MenuCategories.h"
 #include "core/menu/MainMenuScene.h"
 #include "core/menu/MenuComponents.h"
 #include "core/settings/Ctrl_Settings.h"
@@ -52,14 +53,14 @@ protected:
 TEST_F(MainMenu, CardsShowTheStepTheStoredScoresReach) {
     Stored([&](engine::Prefs& p) {
         // Memory: everything but one point.
-        for (const auto& g : menu::Categories()[0].games) StoreAll(p, std::string(g.levelPrefix), 100);
+        for (const GameEntry* g : catalog::GamesOf(GameCategory::Memory)) StoreAll(p, g->LevelPrefix(), 100);
         p.SetString("TC_level_30", "1#99");
         // Reasoning: level 3 of Sumon never stored, so its later levels do not count.
         p.SetString("SU_level_1", "1#60");
         p.SetString("SU_level_2", "1#40");
         p.SetString("SU_level_4", "1#100");
         // Visuospatial: two points short of the total, one of them behind a damaged record.
-        for (const auto& g : menu::Categories()[3].games) StoreAll(p, std::string(g.levelPrefix), 100);
+        for (const GameEntry* g : catalog::GamesOf(GameCategory::Visuospatial)) StoreAll(p, g->LevelPrefix(), 100);
         p.SetString("FG_level_30", "1#99");
         p.SetString("PR_level_30", "1#99");
         // Coordination: a damaged first record counts 0; the levels after it still count.
@@ -112,12 +113,11 @@ TEST_F(MainMenu, CardsAndIconsFollowTheCatalogueAndTheHubLists) {
         Names expected = *lists[i];
         expected.push_back("Random");
         EXPECT_EQ(IconOrder(std::string(category.artName)), expected);
-        for (const auto& g : category.games) {
-            EXPECT_EQ(std::string(g.levelPrefix).substr(2), "_level_");
-            auto* icon = Icon(std::string(category.artName), std::string(g.scene));
+        for (const GameEntry* g : catalog::GamesOf(category.category)) {
+            auto* icon = Icon(std::string(category.artName), std::string(g->scene));
             ASSERT_NE(icon, nullptr);
             EXPECT_EQ(icon->juego.area, category.analyticsName);
-            EXPECT_EQ(CodeOf(Card(std::string(category.artName)) + "/Games/" + std::string(g.scene) + "/Name"), g.scene);
+            EXPECT_EQ(CodeOf(Card(std::string(category.artName)) + "/Games/" + std::string(g->scene) + "/Name"), g->scene);
         }
     }
 }
@@ -139,7 +139,7 @@ TEST_F(MainMenu, SeededOrderIsTheSameOnEveryVisitWithTheFirstCardAndTheRandomIco
         SCOPED_TRACE(art);
         EXPECT_EQ(icons[art].back(), "Random");
         Names shown = icons[art], catalogue{"Random"};
-        for (const auto& g : category.games) catalogue.emplace_back(g.scene);
+        for (const GameEntry* g : catalog::GamesOf(category.category)) catalogue.emplace_back(g->scene);
         std::sort(shown.begin(), shown.end());
         std::sort(catalogue.begin(), catalogue.end());
         EXPECT_EQ(shown, catalogue);

@@ -1,5 +1,5 @@
 // The stand-in screen under the scene name of every game that is not built yet.
-#include "core/menu/GameCatalog.h"
+#include "core/catalog/GameCatalog.h"
 #include "core/menu/NotAvailableScene.h"
 #include "tests/core/menu/MenuTestSupport.h"
 
@@ -13,7 +13,8 @@ TEST_F(NotAvailableScreen, EveryGameNameLoadsAScreenAndRealScenesKeepTheirOwn) {
     engine::Engine& e = harness->engine();
     e.RegisterScene("Sudoku", [] { engine::GameObject::Create("RealSudoku"); });
     RegisterMenuScenes(e);
-    for (std::string_view name : menu::AllGameScenes()) EXPECT_TRUE(e.HasScene(std::string(name))) << name;
+    ASSERT_EQ(catalog::Games().size(), 33u);
+    for (const GameEntry& game : catalog::Games()) EXPECT_TRUE(e.HasScene(std::string(game.scene))) << game.scene;
     ASSERT_TRUE(e.LoadSceneNow("Sudoku"));
     EXPECT_NE(harness->Find("RealSudoku"), nullptr);
     ASSERT_TRUE(e.LoadSceneNow("RushHour"));

@@ -15,6 +15,7 @@
 #include "engine/platform/Resources.h"
 #include "engine/render/Font.h"
 #include "engine/render/Utf8.h"
+#include "games/GameList.h"
 
 using namespace mentis::texts;
 
@@ -75,6 +76,20 @@ TEST(TextTableData, EveryKeyTheAppUsesHasATextInEveryLanguage) {
             const std::string* cell = texts.Find(language, key);
             EXPECT_TRUE(cell && !cell->empty()) << LanguageName(language) << " " << key;
         }
+    }
+}
+
+// A game's name (its scene name is the code) and its own codes, from the game list.
+TEST(TextTableData, EveryGameHasItsNameAndItsOwnTextsInEveryLanguage) {
+    const Texts texts(shippedCsv());
+    for (const mentis::games::GameDescriptor& game : mentis::games::GameList()) {
+        std::vector<std::string_view> keys = {game.entry.scene};
+        keys.insert(keys.end(), game.entry.textKeys.begin(), game.entry.textKeys.end());
+        for (LanguageCode language : kSelectableLanguages)
+            for (std::string_view key : keys) {
+                const std::string* cell = texts.Find(language, key);
+                EXPECT_TRUE(cell && !cell->empty()) << LanguageName(language) << " " << key;
+            }
     }
 }
 

@@ -6,9 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/texts/TextKeys.h"
-#include "core/texts/Texts.h"
-#include "engine/platform/Resources.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -64,18 +61,6 @@ TEST(FN_LevelRows, ColumnCounts) {
     const std::vector<std::pair<int, int>> expected = {{2, 2},  {3, 3},  {4, 2},  {6, 2},  {8, 2}, {12, 3},
                                                        {16, 4}, {18, 3}, {20, 4}, {24, 4}, {5, 5}, {1, 1}};
     for (auto [count, cols] : expected) EXPECT_EQ(FN_Level::GetColumnAmount(count), cols) << count;
-}
-
-TEST(FN_Texts, InstructionsHaveATextInEveryLanguage) {
-    const auto oldRoot = engine::Resources::root();
-    engine::Resources::SetRoot(MENTIS_RESOURCE_DIR);
-    const texts::Texts table = texts::Texts::FromResource();
-    engine::Resources::SetRoot(oldRoot);
-    for (texts::LanguageCode language : texts::kSelectableLanguages)
-        for (std::string_view key : texts::kFindTheNewKeys) {
-            const std::string* cell = table.Find(language, key);
-            EXPECT_TRUE(cell && !cell->empty()) << texts::LanguageName(language) << " " << key;
-        }
 }
 
 // Each count the grids use, memorised and played: every card on the board and below its header,

@@ -6,10 +6,7 @@
 #include <set>
 #include <string>
 
-#include "core/texts/TextKeys.h"
-#include "core/texts/Texts.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Resources.h"
 #include "games/common/LevelTable.h"
 #include "games/memory/PairsOfCards/PC_Level.h"
 #include "games/memory/PairsOfCards/PC_Rules.h"
@@ -119,18 +116,6 @@ TEST(PairsRules, LevelRowsTheBoardCannotBeBuiltFromAreReportedAndTheOthersKept) 
         EXPECT_TRUE(named) << "line " << line;
     }
     EXPECT_FALSE(log.lines.empty());
-}
-
-TEST(PairsRules, OwnTextsHaveATextInEveryLanguage) {
-    const auto oldRoot = engine::Resources::root();
-    engine::Resources::SetRoot(MENTIS_RESOURCE_DIR);
-    const texts::Texts table = texts::Texts::FromResource();
-    engine::Resources::SetRoot(oldRoot);
-    for (texts::LanguageCode language : texts::kSelectableLanguages)
-        for (std::string_view key : texts::kPairsOfCardsKeys) {
-            const std::string* cell = table.Find(language, key);
-            EXPECT_TRUE(cell && !cell->empty()) << texts::LanguageName(language) << " " << key;
-        }
 }
 
 }  // namespace

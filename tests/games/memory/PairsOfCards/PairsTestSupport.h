@@ -22,6 +22,7 @@
 #include "games/common/TemplateScene.h"
 #include "games/memory/PairsOfCards/PC_Card.h"
 #include "games/memory/PairsOfCards/PC_GameManager.h"
+#include "games/memory/PairsOfCards/PairsOfCardsGame.h"
 #include "games/memory/PairsOfCards/PairsOfCardsScene.h"
 #include "tests/core/HubTestSupport.h"
 
@@ -29,7 +30,7 @@ namespace mentis::test {
 
 class PairsTest : public ::testing::Test {
 protected:
-    static constexpr const char* kScene = games::PC_GameManager::kSceneName;
+    static constexpr const char* kScene = games::kPairsOfCardsGame.entry.scene.data();
     static inline const std::string kContent = "Canvas/Game/Board/CanvasGamePanel/Panel/Content/";
     static inline const std::string kEnd = "Canvas/Game/EndPanel/Panel/Buttons/";
 
