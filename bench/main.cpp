@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/EngineWork.h"
 #include "bench/PhysicsBench.h"
 #include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv) {
         std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));
         bench::PrintWorldHitFigure(engine);
     }
+    bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();
     fs::remove_all(data);

@@ -1,5 +1,6 @@
 #include "app/scenes/EngineTestScene.h"
 
+#include "app/scenes/MadeInCodeDemo.h"
 #include "app/scenes/PhysicsDemo.h"
 #include "app/scenes/WorldInputDemo.h"
 
@@ -155,6 +156,7 @@ void BuildEngineTestScene() {
 
     BuildPhysicsDemo(canvasGo);
     BuildWorldInputDemo(canvasGo);
+    BuildMadeInCodeDemo(canvasGo);
 
     auto* fadeGo = makeImage("Fade", canvasGo, "Sprites/UI/fade", {0.5f, 0.5f}, {}, {100, 100});
     fadeGo->transform().stretch();

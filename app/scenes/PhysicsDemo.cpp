@@ -15,9 +15,9 @@ namespace mentis {
 using namespace engine;
 
 namespace {
-// Canvas pixels from the top edge, so the band stays on screen at any aspect; 840 pixels wide fits
-// the narrowest phone canvas.
-constexpr float kFloorY = -200, kCeilingY = -10, kHalfWidth = 420;
+// Canvas pixels from the centre: the strip between the tweened star and the Burst button; 840
+// pixels wide fits the narrowest phone canvas.
+constexpr float kFloorY = -335, kCeilingY = -240, kHalfWidth = 420;
 
 // Sits on the sensor: counts the stars that pass into it and kicks every star up now and then.
 class PhysicsDemo : public Behaviour<PhysicsDemo>, public ContactReceiver2D {
@@ -39,8 +39,8 @@ private:
             for (size_t i = 0; i < stars.size(); ++i)
                 if (Rigidbody2D* rb = stars[i].get()) {
                     float side = (i + round) % 2 ? 1.f : -1.f;
-                    rb->AddForce({side * 1.2f, 3.f}, ForceMode2D::Impulse);
-                    rb->AddTorque(side * 0.3f, ForceMode2D::Impulse);
+                    rb->AddForce({side * 0.8f, 1.8f}, ForceMode2D::Impulse);
+                    rb->AddTorque(side * 0.1f, ForceMode2D::Impulse);
                 }
         }
     }
@@ -48,7 +48,7 @@ private:
 
 GameObject* solid(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
     auto* go = GameObject::Create(name, parent);
-    go->transform().place({0.5f, 1}, pos, size);
+    go->transform().place({0.5f, 0.5f}, pos, size);
     go->AddComponent<BoxCollider2D>()->setSize(size);
     return go;
 }
@@ -57,23 +57,23 @@ GameObject* solid(const char* name, GameObject* parent, Vec2 pos, Vec2 size) {
 void BuildPhysicsDemo(GameObject* canvas) {
     auto* band = GameObject::Create("Physics", canvas);
     band->transform().stretch();
-    auto* floor = solid("Floor", band, {0, kFloorY}, {2 * kHalfWidth - 40, 20});
+    auto* floor = solid("Floor", band, {0, kFloorY}, {2 * kHalfWidth - 20, 10});
     auto* floorImage = floor->AddComponent<Image>();
     floorImage->setSprite(LoadSprite("Sprites/UI/button_green"));
     floorImage->setRaycastTarget(false);
-    solid("Ceiling", band, {0, kCeilingY}, {2 * kHalfWidth - 40, 20});
-    solid("WallLeft", band, {-kHalfWidth + 10, (kFloorY + kCeilingY) / 2}, {20, kCeilingY - kFloorY});
-    solid("WallRight", band, {kHalfWidth - 10, (kFloorY + kCeilingY) / 2}, {20, kCeilingY - kFloorY});
+    solid("Ceiling", band, {0, kCeilingY}, {2 * kHalfWidth - 20, 10});
+    solid("WallLeft", band, {-kHalfWidth + 5, (kFloorY + kCeilingY) / 2}, {10, kCeilingY - kFloorY});
+    solid("WallRight", band, {kHalfWidth - 5, (kFloorY + kCeilingY) / 2}, {10, kCeilingY - kFloorY});
 
-    auto* sensor = solid("Sensor", band, {0, kFloorY + 80}, {2 * kHalfWidth - 40, 24});
+    auto* sensor = solid("Sensor", band, {0, kFloorY + 45}, {2 * kHalfWidth - 20, 10});
     sensor->GetComponent<BoxCollider2D>()->setTrigger(true);
     auto* demo = sensor->AddComponent<PhysicsDemo>();
 
     auto* counterGo = GameObject::Create("SensorCount", band);
-    counterGo->transform().place({0.5f, 1}, {kHalfWidth - 130, kFloorY - 36}, {260, 44});
+    counterGo->transform().place({0.5f, 0.5f}, {kHalfWidth - 75, kFloorY - 40}, {150, 40});
     auto* counter = counterGo->AddComponent<Label>();
     counter->setText("Sensor: 0");
-    counter->setFontSize(28);
+    counter->setFontSize(24);
     counter->setColor(Color::rgba8(200, 230, 255));
     counter->setAlignment(TextAnchor::MiddleRight);
     counter->setRaycastTarget(false);
@@ -81,12 +81,12 @@ void BuildPhysicsDemo(GameObject* canvas) {
 
     for (int i = 0; i < 5; ++i) {
         auto* star = GameObject::Create("Star" + std::to_string(i), band);
-        star->transform().place({0.5f, 1}, {-280.f + 140.f * i, kFloorY + 130.f + 25.f * (i % 2)}, {56, 56});
+        star->transform().place({0.5f, 0.5f}, {-280.f + 140.f * i, kCeilingY - 30.f}, {40, 40});
         auto* image = star->AddComponent<Image>();
         image->setSprite(LoadSprite("Sprites/UI/icon_star"));
         image->setRaycastTarget(false);
         auto* circle = star->AddComponent<CircleCollider2D>();
-        circle->setRadius(27);
+        circle->setRadius(19);
         circle->setBounciness(0.45f);
         demo->stars.push_back(star->AddComponent<Rigidbody2D>());
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The engine test scene's band along the top of the screen: stars on UI rectangles that fall on
+// The engine test scene's strip above the Burst button: stars on UI rectangles that fall on
 // a floor, bounce, are kicked up now and then, and are counted by a sensor they pass.
 namespace engine {
 class GameObject;

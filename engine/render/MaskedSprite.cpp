@@ -80,29 +80,63 @@ Vec2 maskCoords(const AlphaMask& m, float u, float v) {
     return {u, v};
 }
 
+// A mask resampled to an output size and orientation. The pieces of one picture share their few
+// masks, so the last ones made are kept for the next composition.
+struct ResampledMask {
+    std::string key;
+    std::weak_ptr<Texture> texture;
+    std::shared_ptr<const std::vector<uint8_t>> alpha;
+};
+std::vector<ResampledMask>& resampledMasks() {
+    static std::vector<ResampledMask> recent;  // newest last
+    return recent;
+}
+constexpr size_t kResampledMasksKept = 16;
+
+void appendBytes(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
+
+std::shared_ptr<const std::vector<uint8_t>> resampled(const AlphaMask& m, int w, int h) {
+    std::string key;
+    const Texture* t = m.sprite->texture.get();
+    const int turns = ((m.quarterTurns % 4) + 4) % 4;
+    const int shape[5] = {w, h, turns, m.flipX, m.flipY};
+    appendBytes(key, &t, sizeof t);
+    appendBytes(key, &m.sprite->region, sizeof m.sprite->region);
+    appendBytes(key, shape, sizeof shape);
+    auto& recent = resampledMasks();
+    for (const ResampledMask& r : recent)
+        if (r.key == key && r.texture.lock() == m.sprite->texture) return r.alpha;
+    const Sampler sampler(*m.sprite);
+    auto alpha = std::make_shared<std::vector<uint8_t>>(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Vec2 mc = maskCoords(m, (x + 0.5f) / w, 1 - (y + 0.5f) / h);
+            (*alpha)[size_t(y) * w + x] = uint8_t(std::lround(sampler.alpha(mc.x, mc.y) * 255));
+        }
+    if (recent.size() >= kResampledMasksKept) recent.erase(recent.begin());
+    recent.push_back({std::move(key), m.sprite->texture, alpha});
+    return alpha;
+}
+
 std::shared_ptr<Sprite> compose(const MaskedSpriteSpec& spec, int w, int h) {
     const Sprite& src = *spec.source;
     const Sampler source(src);
-    std::vector<Sampler> masks;
-    std::vector<const AlphaMask*> maskSpecs;
+    std::vector<std::shared_ptr<const std::vector<uint8_t>>> masks;
     for (const AlphaMask& m : spec.masks)
-        if (m.sprite && m.sprite->texture) masks.emplace_back(*m.sprite), maskSpecs.push_back(&m);
+        if (m.sprite && m.sprite->texture) masks.push_back(resampled(m, w, h));
 
     std::vector<uint8_t> out(size_t(w) * h * 4, 0);
     for (int y = 0; y < h; ++y) {
         const float v = 1 - (y + 0.5f) / h;
         for (int x = 0; x < w; ++x) {
-            const float u = (x + 0.5f) / w;
+            const size_t i = size_t(y) * w + x;
             float keep = 1;
-            for (size_t k = 0; k < masks.size() && keep > 0; ++k) {
-                const Vec2 mc = maskCoords(*maskSpecs[k], u, v);
-                keep *= masks[k].alpha(mc.x, mc.y);
-            }
+            for (size_t k = 0; k < masks.size() && keep > 0; ++k) keep *= (*masks[k])[i] * (1 / 255.f);
             if (keep <= 0) continue;
             float c[4];
-            source.rgba(spec.window.x + u * spec.window.w, spec.window.y + v * spec.window.h, c);
-            uint8_t* o = &out[(size_t(y) * w + x) * 4];
-            for (int i = 0; i < 3; ++i) o[i] = uint8_t(std::lround(std::clamp(c[i], 0.f, 255.f)));
+            source.rgba(spec.window.x + (x + 0.5f) / w * spec.window.w, spec.window.y + v * spec.window.h, c);
+            uint8_t* o = &out[i * 4];
+            for (int ch = 0; ch < 3; ++ch) o[ch] = uint8_t(std::lround(std::clamp(c[ch], 0.f, 255.f)));
             o[3] = uint8_t(std::lround(std::clamp(c[3] * keep, 0.f, 255.f)));
         }
     }
@@ -142,7 +176,6 @@ Cache& cache() {
     return c;
 }
 
-void appendBytes(std::string& key, const void* p, size_t n) { key.append(static_cast<const char*>(p), n); }
 void appendSprite(std::string& key, std::vector<std::weak_ptr<Texture>>& inputs, const Sprite& s) {
     const Texture* t = s.texture.get();
     appendBytes(key, &t, sizeof t);
@@ -198,6 +231,7 @@ std::shared_ptr<Sprite> ComposeMaskedSprite(const MaskedSpriteSpec& spec) {
 
 namespace MaskedSpriteCache {
 void Clear() {
+    resampledMasks().clear();
     cache().entries.clear();
     cache().recent.clear();
     cache().bytes = 0;

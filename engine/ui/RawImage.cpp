@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -19,7 +20,11 @@ float wrap01(float v) {
 constexpr int kMaxRepeats = 64;
 }  // namespace
 
-void RawImage::touched() { changedFrame_ = Time::frameCount(); }
+void RawImage::touched() {
+    changedFrame_ = Time::frameCount();
+    // A scroll is usually one step of many: ask for the next frame so the caller's Update runs.
+    if (Engine::Exists()) Engine::Get().RequestFrame();
+}
 
 void RawImage::setTexture(std::shared_ptr<Sprite> s) {
     if (s == texture_) return;

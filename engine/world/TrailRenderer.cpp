@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
@@ -47,6 +48,8 @@ void TrailRenderer::LateUpdate() {
     const bool drawnNow = Positions().size() >= 2;
     if ((drawnNow || drawn_) && (moved || Time::deltaTime() > 0)) changed();
     drawn_ = drawnNow;
+    // A drawn ribbon fades every frame, even behind a still object: keep the frames coming.
+    if (drawn_ && Engine::Exists()) Engine::Get().RequestFrame();
 }
 
 std::vector<Vec2> TrailRenderer::Positions() const {

@@ -99,5 +99,5 @@ TEST_F(MaskedSpriteTest, ComposesOnceForTheSameInputs) {
     EXPECT_EQ(MaskedSpriteCache::Count(), 1u);
     EXPECT_EQ(ComposeMaskedSprite({src, {0, 0, 1, 1}, {{mask, 1}}}), turned);
     MaskedSpriteCache::SetBudget(size_t(64) << 20);
-    EXPECT_EQ(ComposeMaskedSprite({nullptr}), nullptr);
+    EXPECT_EQ(ComposeMaskedSprite(MaskedSpriteSpec{}), nullptr);
 }

@@ -255,6 +255,7 @@ TEST_F(UIDrawTest, RawImageRepeatsAndScrollsThroughItsWindow) {
     EXPECT_FALSE(raw->ChangedThisFrame());
     raw->Scroll({0, 0.35f});
     EXPECT_TRUE(raw->ChangedThisFrame());
+    EXPECT_EQ(engine.SecondsUntilDue(), 0);
     frame();
     EXPECT_FALSE(raw->ChangedThisFrame());
     for (int i = 0; i < 1000; ++i) raw->Scroll({0, 0.35f});

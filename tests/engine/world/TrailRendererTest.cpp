@@ -48,6 +48,7 @@ TEST_F(Trail, FollowsTheObjectAndDropsOldPoints) {
     // frame's step of slack for the frame the point was laid in).
     EXPECT_GE(pos.front().x, -1.5f - 0.1f - 1e-4f);
     EXPECT_TRUE(trail->ChangedThisFrame());
+    EXPECT_EQ(engine.SecondsUntilDue(), 0);  // it fades on: the next frame is wanted now
     // Drawn wide and bright at the object, narrowing and fading behind it.
     const auto near = at({-0.05f, 0.15f}), far = at({-1.2f, 0});
     EXPECT_GT(near.g, 200);
@@ -62,6 +63,7 @@ TEST_F(Trail, StillObjectFadesOutThenStopsChanging) {
     EXPECT_LE(trail->positionCount(), 1);
     frame();
     EXPECT_FALSE(trail->ChangedThisFrame());
+    EXPECT_GT(engine.SecondsUntilDue(), 0);  // gone: no reason to draw again
     EXPECT_EQ(at({-0.2f, 0}), kBlackPx);
 }
 
