@@ -18,4 +18,6 @@ float MainCameraAspectFactor() {
     return AspectFactor(screen.y > 0 ? screen.x / screen.y : 0.f);
 }
 
+float ScreenUnit() { return engine::Canvas::ScreenSize().y / kScreenUnitsTall; }
+
 }  // namespace mentis::games

@@ -12,6 +12,11 @@ float AspectFactor(float aspect);
 // screen's shape (the screen's own when a scene has no camera).
 float MainCameraAspectFactor();
 
+// Layout sizes of the games are given for a screen 640 units tall: canvas pixels per such unit on
+// this screen.
+inline constexpr float kScreenUnitsTall = 640;
+float ScreenUnit();
+
 struct AspectPair {
     float narrow = 0;
     float wide = 0;

@@ -8,6 +8,7 @@
 #include "core/GameTextsContainer.h"
 #include "core/daily/DailyRun.h"
 #include "core/guided/CustomExperienceStatic.h"
+#include "core/ui/Ctrl_FinRonda.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -110,7 +111,7 @@ void GameController::Initialize(bool fromFade) {
 
     engine::Prefs& prefs = engine::Prefs::Global();
     const std::string launched = identity_.LaunchedKey();
-    if (prefs.GetInt(launched, 0) == 0) {
+    if (options_.firstRunTutorial && prefs.GetInt(launched, 0) == 0) {
         SetActive(Tutorial, true);
         activeLayer_ = XX_Layer::Tutorial;
         prefs.SetInt(launched, 1);
@@ -199,6 +200,7 @@ void GameController::SetSelectorInput(bool on) {
 
 void GameController::ChangeLayerFromFade() {
     const bool switchSelector = options_.scroll == SelectorScroll::SelectorSwitchedOff;
+    if (action_ <= XX_Action::NextLevel) BeforeLevelChange(action_);
     switch (action_) {
         case XX_Action::OpenLevel:
             SetSelectorInput(false);
@@ -366,13 +368,28 @@ void GameController::PressRestartButton() {
     FadeToChangeLayer(XX_Action::RestartLevel);
 }
 
+void GameController::RestartWithoutRateCheck() {
+    if (InputBlocked() || activeLayer_ != XX_Layer::Game) return;
+    PlayButtonSound();
+    FadeToChangeLayer(XX_Action::RestartLevel);
+}
+
+void GameController::WriteDailyResultNow(int score) {
+    GameManager* gm = GameManager::Instance;
+    if (!gm || !gm->modoDailyChallengue || dailyReported_) return;
+    const int index = dailyIndexAtLoad_ >= 0 ? dailyIndexAtLoad_ : gm->dailyChallengueGameIndex;
+    if (index < 0 || index >= static_cast<int>(gm->juegosDailyResultados.size())) return;
+    gm->juegosDailyResultados[static_cast<std::size_t>(index)] = std::clamp(score, 0, 100);
+    dailyWrittenAt_ = index;
+}
+
 void GameController::PressNextLevelButton() {
     GameManager* gm = GameManager::Instance;
     if (InputBlocked()) return;
     if (gm && gm->modoDailyChallengue) {
         if (dailyReported_) return;
         ShowInterstitial();
-        ReportDailyResult(score_);
+        ReportDailyResult(DailyResult());
         return;
     }
     if (options_.guidedTest && _isOnCustomExperienceMode) {
@@ -404,6 +421,10 @@ void GameController::ReportDailyResult(int score) {
     RestoreTimeScale();
     // The slot of the game the run loaded; a run that has moved on refuses it.
     const int index = dailyIndexAtLoad_ >= 0 ? dailyIndexAtLoad_ : gm->dailyChallengueGameIndex;
+    // The slot this game wrote mid-level takes the final result: the run takes a slot only once.
+    if (dailyWrittenAt_ == index && index < static_cast<int>(gm->juegosDailyResultados.size()))
+        gm->juegosDailyResultados[static_cast<std::size_t>(index)] = -1;
+    dailyWrittenAt_ = -1;
     if (!daily::ReportGameResult(*gm, index, score)) {
         Log::warning(identity_.sceneName + ": the daily run did not take this game's result");
         leaving_ = false;
@@ -572,6 +593,25 @@ void GameController::StartPlaying() {
 }
 
 float GameController::PlayTime() const { return playClock_.Elapsed(Now()); }
+
+void GameController::SetPlayingStatus() {
+    inGameStatus_ = options_.phases.playing;
+    playClock_.Resume(Now());
+}
+
+void GameController::NextBoardAfterPause(Ctrl_FinRonda* banner, bool success, std::function<void()> nextBoard) {
+    playClock_.Pause(Now());
+    StartRoutine(BoardPause(std::move(nextBoard)));
+    if (banner) banner->IniciarAcierto(success);
+}
+
+engine::Routine GameController::BoardPause(std::function<void()> nextBoard) {
+    co_await engine::wait(kNextBoardDelay);
+    // A tutorial opened in the pause holds the next board back until it is closed.
+    co_await engine::until([this] { return activeLayer_ != XX_Layer::Tutorial; });
+    if (activeLayer_ != XX_Layer::Game || !nextBoard) co_return;
+    nextBoard();
+}
 
 void GameController::PausePlayClock() { playClock_.Pause(Now()); }
 

@@ -7,6 +7,7 @@
 // A game derives from GameControllerOf<Its_GameManager, Its_Level>, sets its identity and options
 // in its constructor and fills in the hooks below; its scene builder calls BuildTemplateScene and
 // then fills the board.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Routine.h"
 #include "games/common/LevelLoader.h"
 #include "games/common/PlayClock.h"
 #include "games/common/TemplateOptions.h"
@@ -29,8 +31,9 @@ class ScrollRect;
 }  // namespace engine
 
 namespace mentis {
+class Ctrl_FinRonda;
 class GameManager;
-}
+}  // namespace mentis
 
 namespace mentis::games {
 
@@ -150,6 +153,16 @@ public:
 
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override;
 
+    // --- board animation events (XX_AnimationFunctions) ---
+    // Builds the next board of a game that makes its boards as an animation asks.
+    virtual void GenerateGamePanel() {}
+    // Play begins (or goes on) as the board's animation ends: state Playing, the play clock
+    // running from now on.
+    virtual void SetPlayingStatus();
+    virtual void StartPercentageAnimation() {}
+    // Any other event of a board animation; false when the game has none of that name.
+    virtual bool OnBoardAnimationEvent(std::string_view /*name*/) { return false; }
+
 protected:
     // --- game hooks ---
     // A level record from a table row: the game's fields from 1 on (code_ is filled in after). A
@@ -186,6 +199,23 @@ protected:
     virtual void OnDailyButtons() {}
     // Whether the tutorial button works on the board in this play state.
     virtual bool TutorialAllowedInPhase(int phase) const;
+    // Just before the fade's change is performed (a view to switch back, a sound to release).
+    virtual void BeforeLevelChange(XX_Action) {}
+    // What the daily run records for this game: the score; a game whose score is a real number
+    // rounds it half to even (RoundHalfToEven).
+    virtual int DailyResult() const { return score_; }
+
+    // --- buttons a game's own Restart or Next may call ---
+    // Restart with its sound and fade, without the rate window's turn (the guided test's Restart).
+    void RestartWithoutRateCheck();
+    // The daily run's slot of this game takes `score` now, the run staying on this game (a 0
+    // written when a level starts, so that leaving it early counts as 0).
+    void WriteDailyResultNow(int score);
+    // A board of a series is complete: the play clock stops (its time banked once), the result
+    // banner shows, and after kNextBoardDelay seconds (held while the tutorial is open)
+    // `nextBoard` runs if the board still has the input.
+    void NextBoardAfterPause(Ctrl_FinRonda* banner, bool success, std::function<void()> nextBoard);
+    static constexpr float kNextBoardDelay = 1.5f;
 
     // --- the steps of InitGame, in the default order ---
     // The board's "_WinAnimationReset" clip (option playResetClip).
@@ -252,6 +282,7 @@ private:
     void UnlockNextLevel();
     void PlayEndSound();
     void PlayEndAnimation();
+    engine::Routine BoardPause(std::function<void()> nextBoard);
 
     PlayClock playClock_;
     // Set while the tutorial holds the play clock it paused.
@@ -267,6 +298,8 @@ private:
     float showTimeLength_ = 0;
     // The run index this game was loaded for; its result goes into that slot only.
     int dailyIndexAtLoad_ = -1;
+    // The slot WriteDailyResultNow wrote (-1: none).
+    int dailyWrittenAt_ = -1;
 };
 
 // Typed access for a game: its own controller type and level record.

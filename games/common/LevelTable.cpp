@@ -92,6 +92,35 @@ int LevelRowReader::Enum(std::size_t index, std::span<const std::string_view> na
     return 0;
 }
 
+std::vector<std::string> SplitSubFields(std::string_view text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.emplace_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+std::vector<std::string> LevelRowReader::SubFields(std::size_t index, char separator) {
+    const std::string* f = field(index);
+    return f ? SplitSubFields(*f, separator) : std::vector<std::string>{};
+}
+
+std::vector<int> LevelRowReader::IntSubFields(std::size_t index, char separator) {
+    std::vector<int> values;
+    for (const std::string& part : SubFields(index, separator)) {
+        const std::optional<int> v = ParseIntField(part);
+        if (!v) {
+            Fail(index, "not a number (" + inQuotes(part) + ") among its " + std::string(1, separator) + " parts");
+            return {};
+        }
+        values.push_back(*v);
+    }
+    return values;
+}
+
 void LevelRowReader::Fail(std::size_t index, std::string_view reason) {
     if (!error_.empty()) return;  // the first fault is the one worth reading
     error_ = source_ + ":" + std::to_string(line_) + ": field " + std::to_string(index) + ": " + std::string(reason);

@@ -45,6 +45,12 @@ public:
         return static_cast<E>(Enum(field, std::span<const std::string_view>(names)));
     }
 
+    // A field holding several values split at `separator` (as "%", "#", "&" or "$"): the pieces
+    // in order, empty ones kept; nested values are split again with SplitSubFields.
+    std::vector<std::string> SubFields(std::size_t field, char separator);
+    // The pieces as integers; a piece that is not one rejects the row.
+    std::vector<int> IntSubFields(std::size_t field, char separator);
+
     // Rejects the row for a reason of the game's own (a value outside its range).
     void Fail(std::size_t field, std::string_view reason);
     bool ok() const { return error_.empty(); }
@@ -58,6 +64,9 @@ private:
     std::vector<std::string> fields_;
     std::string error_;
 };
+
+// `text` cut at every `separator`, empty pieces kept ("" gives one empty piece).
+std::vector<std::string> SplitSubFields(std::string_view text, char separator);
 
 template <class Row>
 struct LevelTable {

@@ -64,6 +64,7 @@ struct TemplateOptions {
     // With the zero time scale: closing sets it back to 1 only while a level runs (otherwise always).
     bool timeScaleBackOnlyWhileRunning = false;
     bool guidedTest = false;  // takes part in the guided first-launch test
+    bool firstRunTutorial = true;  // the first launch of the game opens its tutorial
     bool skipButton = false;  // offers the skip button in the daily run
     bool setFadesCameras = true;
     bool updatePlayedGamesProperty = false;

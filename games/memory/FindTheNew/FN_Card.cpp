@@ -44,7 +44,7 @@ void FN_Card::SetStatus(FN_CardStatus status) {
 
 void FN_Card::PressCard() {
     FN_GameManager* c = controller();
-    if (!c || status_ != FN_CardStatus::Normal || !c->canPressCard_ || c->phase() != FN_InGameStatus::Playing)
+    if (!c || status_ != FN_CardStatus::Normal || !c->canPressCard() || c->phase() != FN_InGameStatus::Playing)
         return;
     c->PressCard(index_);
 }

@@ -103,15 +103,6 @@ void FN_GameManager::OnLevelsLoaded() {
     }
 }
 
-int FN_GameManager::BoardCardAmount() const {
-    const FN_Level* l = level();
-    return l ? std::min(l->cardAmount_, static_cast<int>(cardSprites_.size())) : 0;
-}
-
-int FN_GameManager::BoardShownCards() const {
-    const FN_Level* l = level();
-    return l ? std::min(l->shownCards_, BoardCardAmount()) : 0;
-}
 
 void FN_GameManager::BuildBoard() {
     SetActive(HomeButton, true);
@@ -123,10 +114,7 @@ void FN_GameManager::BuildBoard() {
     SetActive(BlueFade_, false);
     awaitingPlayGrid_ = false;
     SetPhase(FN_InGameStatus::Starting);
-    canPressCard_ = false;
     if (engine::Label* text = instructionsText.get()) text->setText(GetText("TC_memorize"));
-    solvedCards_ = 0;
-    cardsToSolve_ = BoardCardAmount() - BoardShownCards();
     PopulateShowPanel();
     SetWinAnimationPanelScaleCurve();
 }
@@ -164,7 +152,7 @@ void FN_GameManager::OnGameFrame() {
 }
 
 bool FN_GameManager::TutorialAllowedInPhase(int phase) const {
-    return canPressCard_ && GameController::TutorialAllowedInPhase(phase);
+    return board_.accepting() && GameController::TutorialAllowedInPhase(phase);
 }
 
 void FN_GameManager::ChangeToGame() {
@@ -173,7 +161,6 @@ void FN_GameManager::ChangeToGame() {
     if (!awaitingPlayGrid_ || activeLayer() != FN_Layer::Game) return;
     awaitingPlayGrid_ = false;
     if (engine::Label* text = instructionsText.get()) text->setText(GetText("FN_tapnew"));
-    canPressCard_ = true;
     StartPlaying();
     PopulatePanel();
 }
@@ -188,28 +175,30 @@ void FN_GameManager::ClearBoard() {
 
 void FN_GameManager::PopulateShowPanel() {
     ClearBoard();
-    engine::Random::Global().Shuffle(cardSprites_);
-    const int shown = BoardShownCards();
+    const FN_Level* l = level();
+    board_.DealMemorise(static_cast<int>(cardSprites_.size()), l ? l->cardAmount_ : 0, l ? l->shownCards_ : 0,
+                        engine::Random::Global());
+    const int shown = board_.shownCards();
     LayOutGrid(shown);
-    for (int i = 0; i < shown; ++i) MakeCard("ShownCard_" + std::to_string(i), cardSprites_[i], i, true);
+    for (int i = 0; i < shown; ++i) MakeCard("ShownCard_" + std::to_string(i), Picture(board_.memorisePicture(i)), i, true);
+}
+
+std::shared_ptr<engine::Sprite> FN_GameManager::Picture(int index) const {
+    return index >= 0 && index < static_cast<int>(cardSprites_.size()) ? cardSprites_[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
 }
 
 void FN_GameManager::PopulatePanel() {
     ClearBoard();
-    const int amount = BoardCardAmount();
-    const int shown = BoardShownCards();
+    board_.DealPlayGrid(engine::Random::Global());
+    const int amount = board_.cardAmount();
     if (const FN_Level* l = level(); l && amount < l->cardAmount_)
         Log::error("FindTheNew: level " + l->code_ + " is played with " + std::to_string(amount) +
                    " pictures, all FN_Cards holds");
-    std::vector<int> order(static_cast<std::size_t>(amount));
-    std::iota(order.begin(), order.end(), 0);
-    engine::Random::Global().Shuffle(order);
     LayOutGrid(amount);
-    for (int i = 0; i < amount; ++i) {
-        const int picture = order[static_cast<std::size_t>(i)];
-        if (FN_Card* card = MakeCard("Card_" + std::to_string(i), cardSprites_[picture], i, picture < shown))
+    for (int i = 0; i < amount; ++i)
+        if (FN_Card* card = MakeCard("Card_" + std::to_string(i), Picture(board_.picture(i)), i, board_.isShown(i)))
             cardsInGame_.emplace_back(card);
-    }
 }
 
 FN_Card* FN_GameManager::MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index,
@@ -266,27 +255,15 @@ void FN_GameManager::FitBoard() {
 // --- play ---
 
 void FN_GameManager::PressCard(int cardIndex) {
-    if (!canPressCard_ || cardIndex < 0 || cardIndex >= static_cast<int>(cardsInGame_.size())) return;
-    FN_Card* card = cardsInGame_[static_cast<std::size_t>(cardIndex)].get();
-    if (!card || card->status_ != FN_CardStatus::Normal) return;
-    bool ended = false;
-    if (card->isShown_) {
-        card->SetStatus(FN_CardStatus::Failed);
-        PlayClip(failClip_);
-        ended = true;
-    } else {
-        card->SetStatus(FN_CardStatus::Solved);
-        ++solvedCards_;
-        PlayClip(correctClip_);
-        ended = solvedCards_ >= cardsToSolve_;
-    }
-    if (!ended) return;
-    // Closed first: no later tap changes the board, the score or the stored result.
-    canPressCard_ = false;
-    FinishLevel();
+    const FN_TapOutcome outcome = board_.Tap(cardIndex);
+    if (outcome == FN_TapOutcome::Ignored) return;
+    if (cardIndex < static_cast<int>(cardsInGame_.size()))
+        if (FN_Card* card = cardsInGame_[static_cast<std::size_t>(cardIndex)].get()) card->SetStatus(board_.status(cardIndex));
+    PlayClip(outcome == FN_TapOutcome::Old ? failClip_ : correctClip_);
+    if (board_.ended()) FinishLevel();
 }
 
-int FN_GameManager::ComputeScore() { return cardsToSolve_ > 0 ? solvedCards_ * 100 / cardsToSolve_ : 0; }
+int FN_GameManager::ComputeScore() { return board_.Score(); }
 
 // --- board clips ---
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Routine.h"
+#include "games/memory/FindTheNew/FN_Board.h"
 #include "games/memory/FindTheNew/FN_CellResizer.h"
 #include "games/common/GameController.h"
 #include "games/common/LevelTable.h"
@@ -26,7 +27,6 @@ using FN_Layer = XX_Layer;
 using FN_Action = XX_Action;
 using FN_LevelStatus = XX_LevelStatus;
 
-enum class FN_CardStatus : int { Normal = 0, Solved = 1, Failed = 2 };
 enum class FN_InGameStatus : int { ShowTime = 0, Playing = 1, Starting = 2, TutorialOpened = 3 };
 
 struct FN_Level : XX_Level {
@@ -68,14 +68,11 @@ public:
     engine::Ref<engine::GameObject> cardContainer_;  // carries the grid layout
     std::vector<std::shared_ptr<engine::Sprite>> cardSprites_;
     std::vector<engine::Ref<FN_Card>> cardsInGame_;  // the play grid, in grid order
-    bool canPressCard_ = false;
     engine::Ref<engine::Label> instructionsText;
     engine::Ref<engine::GameObject> BlueFade_;
     // The board in board units ("CanvasGamePanel"): the instruction, the memorise display and
     // the panel of the grid.
     engine::Ref<engine::GameObject> boardRoot_;
-    int solvedCards_ = 0;
-    int cardsToSolve_ = 0;
 
     // A tap on the play grid's card at that position.
     void PressCard(int cardIndex);
@@ -88,9 +85,11 @@ public:
 
     FN_InGameStatus phase() const { return static_cast<FN_InGameStatus>(inGameStatus_); }
 
-    // The pictures the current board uses: the level's counts, capped by the pictures there are.
-    int BoardCardAmount() const;
-    int BoardShownCards() const;
+    // The level being played, as the board model holds it.
+    const FN_Board& board() const { return board_; }
+    bool canPressCard() const { return board_.accepting(); }
+    int solvedCards() const { return board_.solvedCards(); }
+    int cardsToSolve() const { return board_.cardsToSolve(); }
 
 protected:
     std::shared_ptr<XX_Level> ParseLevel(LevelRowReader& row) override;
@@ -113,9 +112,11 @@ private:
     void SetPhase(FN_InGameStatus phase) { inGameStatus_ = static_cast<int>(phase); }
     FN_Card* MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index, bool isShown);
     void ClearBoard();
+    std::shared_ptr<engine::Sprite> Picture(int index) const;
     // Where the board clips find the card panel, from the Game screen.
     std::string CardPanelPath() const;
 
+    FN_Board board_;
     // Set while the overlay started by this board may still swap in its play grid.
     bool awaitingPlayGrid_ = false;
 };

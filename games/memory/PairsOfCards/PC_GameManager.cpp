@@ -64,11 +64,11 @@ void PC_GameManager::ComputeBoardLayout() {
     layout_.cell = PC_CellResizer::ComputeCellSize(cards, layout_.aspectFactor);
     layout_.curves = PC_BoardCurveValues(cards, layout_.aspectFactor);
 
-    // The tables size the board for a screen kBoardUnitsPerHeight units tall, the grid centred
+    // The tables size the board for a screen kScreenUnitsTall units tall, the grid centred
     // on the board panel and shifted down by the offset, clear of the header. A board that would
     // not fit between the header and the banner, or across the screen, is scaled down to fit.
     const engine::Vec2 screen = engine::Canvas::ScreenSize();
-    float unit = screen.y / kBoardUnitsPerHeight;
+    float unit = ScreenUnit();
     const int cols = lvl ? std::max(1, lvl->cols_) : 1;
     const int rows = (cards + cols - 1) / cols;
     const PC_CellSize& c = layout_.cell;
@@ -313,8 +313,7 @@ void PC_GameManager::CompleteBoard() {
         FinishLevel();
         return;
     }
-    StartRoutine(SiguienteRonda());
-    if (Ctrl_FinRonda* banner = ctrl_finRonda.get()) banner->IniciarAcierto(true);
+    NextBoardAfterPause(ctrl_finRonda.get(), true, [this] { SiguienteRonda(); });
 }
 
 engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
@@ -330,11 +329,7 @@ engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
     PlayCardSwipe();
 }
 
-engine::Routine PC_GameManager::SiguienteRonda() {
-    co_await engine::wait(kNextBoardDelay);
-    // A tutorial opened in the pause holds the next board back until it is closed.
-    co_await engine::until([this] { return activeLayer_ != XX_Layer::Tutorial; });
-    if (activeLayer_ != XX_Layer::Game) co_return;
+void PC_GameManager::SiguienteRonda() {
     SetActive(inGameTutotialButton, false);
     ResetAnimationPanelTopPadding();
     if (engine::Animation* anim = boardAnimation_.get()) anim->Play(identity_.prefix + "_WinAnimationReset");

@@ -40,11 +40,8 @@ struct PC_BoardLayout {
 
 class PC_GameManager : public GameControllerOf<PC_GameManager, PC_Level> {
 public:
-    // Board units per canvas height: the layout tables were made for a board this tall.
-    static constexpr float kBoardUnitsPerHeight = 640;
-    // Seconds before the memorise phase and before the next board.
+    // Seconds before the memorise phase (the next board follows after kNextBoardDelay).
     static constexpr float kShowDelay = 0.5f;
-    static constexpr float kNextBoardDelay = 1.5f;
 
     PC_GameManager();
 
@@ -115,7 +112,8 @@ private:
     engine::Routine ShowAllCards();
     engine::Routine HideAllCards();
     engine::Routine ReverseTwocards(int first, int second);
-    engine::Routine SiguienteRonda();
+    // The next board of the level, after the pause between boards.
+    void SiguienteRonda();
 
     void ComputeBoardLayout();
     // The cards the board has resolved show it.

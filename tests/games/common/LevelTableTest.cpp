@@ -234,5 +234,18 @@ TEST_F(LevelLoader, MissingResourceIsReportedAndGivesNoLevels) {
     EXPECT_FALSE(log.lines.empty());
 }
 
+TEST(LevelRowReaderTest, FieldsWithSeveralValuesSplitAtTheirSeparator) {
+    LevelRowReader row("XX_Levels", 2, {"1", "3%4%5", "a#b##c", "7&x", "", "2$9"});
+    EXPECT_EQ(row.IntSubFields(1, '%'), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(row.SubFields(2, '#'), (std::vector<std::string>{"a", "b", "", "c"})) << "empty pieces stay in place";
+    EXPECT_EQ(row.SubFields(4, '#'), (std::vector<std::string>{""}));
+    EXPECT_EQ(row.IntSubFields(5, '$'), (std::vector<int>{2, 9}));
+    EXPECT_EQ(SplitSubFields("1&2#3&4", '#'), (std::vector<std::string>{"1&2", "3&4"})) << "nested values split again";
+    EXPECT_TRUE(row.ok());
+    EXPECT_TRUE(row.IntSubFields(3, '&').empty());
+    EXPECT_FALSE(row.ok());
+    EXPECT_NE(row.error().find("XX_Levels:2: field 3"), std::string::npos) << row.error();
+}
+
 }  // namespace
 }  // namespace mentis::games

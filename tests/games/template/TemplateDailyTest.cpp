@@ -118,5 +118,20 @@ TEST_F(TemplateDailyTest, GuidedTestOpensItsLevelAtOnceAndNextMovesTheTestOn) {
     EXPECT_TRUE(Active("Canvas/LevelSelector"));
 }
 
+TEST_F(TemplateDailyTest, ARealScoreIsRecordedRoundedAndAZeroCanBeWrittenMidLevel) {
+    engine::Prefs::Global().SetInt("TG_launched", 1);
+    StartRun();
+    TG_GameManager* g = game();
+    ASSERT_TRUE(Tap("Canvas/LevelSelector/DailyStart/Panel/PlayButton"));
+    Settle(2.8f);
+    g->WriteDailyResultNow(0);
+    EXPECT_EQ(hub().juegosDailyResultados, (std::vector<int>{0, -1, -1, -1, -1})) << "left now, the game counts 0";
+    EXPECT_EQ(hub().dailyChallengueGameIndex, 0) << "and the run stays on it";
+    g->realScore = 72.5;
+    Finish(72);
+    g->PressNextLevelButton();
+    EXPECT_EQ(hub().juegosDailyResultados, (std::vector<int>{72, -1, -1, -1, -1}));
+}
+
 }  // namespace
 }  // namespace mentis::test

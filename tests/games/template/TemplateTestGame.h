@@ -73,11 +73,25 @@ public:
     int frames = 0;
     int guidedSetups = 0;
     int lateEnds = 0;
+    int panelsGenerated = 0;
+    std::vector<games::XX_Action> beforeChanges;
+    int boardsAtLastChangeHook = -1;
+    // When set, the score is a real number and the daily run records it rounded.
+    double realScore = -1;
     std::vector<games::XX_Action> changes;
 
     // Steps a test drives by hand.
     using GameController::BeginShowTime;
     using GameController::InitGame;
+    using GameController::NextBoardAfterPause;
+    using GameController::RestartWithoutRateCheck;
+    using GameController::WriteDailyResultNow;
+    // Play stops as a board animation would stop it.
+    void Pause() {
+        inGameStatus_ = tg::Starting;
+        PausePlayClock();
+    }
+    void GenerateGamePanel() override { ++panelsGenerated; }
 
     // "EndLater", asked for by Invoke, ends the level it finds.
     bool HandleMessage(std::string_view name, const engine::MessageArg& arg) override {
@@ -109,6 +123,13 @@ protected:
     void OnGameFrame() override { ++frames; }
     void OnLayerChanged(games::XX_Action action) override { changes.push_back(action); }
     void OnGuidedTestSetup() override { ++guidedSetups; }
+    void BeforeLevelChange(games::XX_Action action) override {
+        beforeChanges.push_back(action);
+        boardsAtLastChangeHook = boardsBuilt;
+    }
+    int DailyResult() const override {
+        return realScore >= 0 ? games::RoundHalfToEven(realScore) : GameControllerOf::DailyResult();
+    }
 
 private:
     engine::Routine Opening() {

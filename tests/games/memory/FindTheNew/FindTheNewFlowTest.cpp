@@ -38,7 +38,7 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     Sounds();
     // Taps on the memorised pictures count for nothing.
     ASSERT_TRUE(Tap(std::string(kGrid) + "ShownCard_0"));
-    EXPECT_EQ(g->solvedCards_, 0);
+    EXPECT_EQ(g->solvedCards(), 0);
     Settle(5 + kOverlay);
     EXPECT_EQ(g->phase(), FN_InGameStatus::Playing);
     EXPECT_FALSE(Active("Canvas/Game/Board/CanvasGamePanel/ShowTime"));
@@ -54,7 +54,7 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     ASSERT_TRUE(TapCard(NewCards()[0]));
     EXPECT_EQ(Card(NewCards()[0])->status_, FN_CardStatus::Solved);
     EXPECT_EQ(Card(NewCards()[0])->bgImage_->sprite(), Card(0)->greenBG);
-    EXPECT_FALSE(g->canPressCard_);
+    EXPECT_FALSE(g->canPressCard());
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"ok", "win"}));
     SettleEnd();
     EXPECT_TRUE(Active(kEnd));
@@ -86,7 +86,7 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     ASSERT_EQ(g->cardsInGame_.size(), 4u);
     Sounds();
     ASSERT_TRUE(TapCard(NewCards()[0]));
-    EXPECT_TRUE(g->canPressCard_);
+    EXPECT_TRUE(g->canPressCard());
     ASSERT_TRUE(TapCard(OldCards()[0]));
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"ok", "fail", "lose"}));
     SettleEnd();
@@ -105,7 +105,7 @@ TEST_F(FindTheNewTest, SelectorLevelRestartNextUpToTheLastLevelAndBack) {
     const std::vector<int> fresh = NewCards();
     ASSERT_EQ(fresh.size(), 12u);
     for (int i : fresh) ASSERT_TRUE(TapCard(i));
-    EXPECT_EQ(g->solvedCards_, 12);
+    EXPECT_EQ(g->solvedCards(), 12);
     SettleEnd();
     EXPECT_EQ(Label(std::string(kEnd) + "Score"), "100/100");
 
@@ -147,10 +147,10 @@ TEST_F(FindTheNewTest, TutorialOpensOnlyOverThePlayGridAndPausesIt) {
     EXPECT_FALSE(tryTutorial()) << "during the memorise phase";
     Settle(5.75f);
     ASSERT_TRUE(Active("Canvas/Game/Board/BlueFade"));
-    ASSERT_FALSE(g->canPressCard_);
+    ASSERT_FALSE(g->canPressCard());
     EXPECT_FALSE(tryTutorial()) << "while the overlay swaps the grid in";
     Settle(kOverlay);
-    ASSERT_TRUE(g->canPressCard_);
+    ASSERT_TRUE(g->canPressCard());
 
     KeepOnlyNewCalls();
     ASSERT_TRUE(Tap("Canvas/Game/Header/TutorialButton"));

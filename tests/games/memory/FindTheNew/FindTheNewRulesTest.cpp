@@ -47,13 +47,13 @@ TEST_F(FindTheNewRulesTest, ScoreIsTheShareOfNewPicturesFoundAndNoTapCountsAfter
         ASSERT_EQ(fresh.size(), 4u);
         for (int k = 0; k < c.found; ++k) {
             ASSERT_TRUE(TapCard(fresh[k]));
-            EXPECT_EQ(g->canPressCard_, k + 1 < 4) << "the level ends with the last new picture";
+            EXPECT_EQ(g->canPressCard(), k + 1 < 4) << "the level ends with the last new picture";
         }
         if (c.thenOld) {
             ASSERT_TRUE(TapCard(old[0]));
             EXPECT_EQ(Card(old[0])->status_, FN_CardStatus::Failed);
         }
-        EXPECT_FALSE(g->canPressCard_);
+        EXPECT_FALSE(g->canPressCard());
         SettleEnd();
         EXPECT_EQ(Label(std::string(kEnd) + "Score"), std::to_string(c.score) + "/100");
         EXPECT_EQ(Stored("FN_level_1"), "1#" + std::to_string(c.score));
@@ -77,7 +77,7 @@ TEST_F(FindTheNewRulesTest, GridWithoutNewPicturesEndsAtTheFirstTapWithZero) {
     games::FN_GameManager* g = OpenSmall();
     PlayLevel("3");
     Sounds();
-    EXPECT_EQ(g->cardsToSolve_, 0);
+    EXPECT_EQ(g->cardsToSolve(), 0);
     EXPECT_TRUE(NewCards().empty());
     ASSERT_TRUE(TapCard(2));
     EXPECT_EQ(Card(2)->status_, FN_CardStatus::Failed);
@@ -104,7 +104,7 @@ TEST_F(FindTheNewRulesTest, NewBoardNeverSeesTheCardsOfTheBoardBefore) {
         const int fresh = NewCards()[0];
         g->PressCard(fresh);
         EXPECT_EQ(Card(fresh)->status_, FN_CardStatus::Solved);
-        EXPECT_EQ(g->solvedCards_, 1);
+        EXPECT_EQ(g->solvedCards(), 1);
         ASSERT_TRUE(TapCard(OldCards()[0]));
         SettleEnd();
         EXPECT_EQ(Label(std::string(kEnd) + "Score"), "25/100");
@@ -121,7 +121,7 @@ TEST_F(FindTheNewRulesTest, OverlayOfABoardLeftNeverSwapsAGridIntoTheNextOne) {
         // Left in the first frame of the overlay: the screen changes before its GoToGame.
         for (int frame = 0; frame < 120 && !Active("Canvas/Game/Board/BlueFade"); ++frame) harness->Frame();
         ASSERT_TRUE(Active("Canvas/Game/Board/BlueFade"));
-        ASSERT_FALSE(g->canPressCard_);
+        ASSERT_FALSE(g->canPressCard());
         if (std::string(way) == "selector") {
             g->PressLevelSelectorButton();
             Settle();
@@ -134,7 +134,7 @@ TEST_F(FindTheNewRulesTest, OverlayOfABoardLeftNeverSwapsAGridIntoTheNextOne) {
         EXPECT_FALSE(Active("Canvas/Game/Board/BlueFade"));
         Settle(0.4f);
         EXPECT_EQ(g->phase(), FN_InGameStatus::ShowTime);
-        EXPECT_FALSE(g->canPressCard_);
+        EXPECT_FALSE(g->canPressCard());
         EXPECT_TRUE(harness->Find(std::string(kGrid) + "ShownCard_0"));
         EXPECT_FALSE(harness->Find(std::string(kGrid) + "Card_0"));
         WaitForPlayGrid();
@@ -154,7 +154,7 @@ TEST_F(FindTheNewRulesTest, LeavingDuringTheMemorisePhaseStopsItsRoutines) {
     Sounds();
     Settle(5);
     EXPECT_TRUE(Sounds().empty()) << "no tick after the level was left";
-    EXPECT_FALSE(g->canPressCard_);
+    EXPECT_FALSE(g->canPressCard());
     EXPECT_FALSE(harness->Find("Canvas/Game/Board/BlueFade")->activeSelf());
 }
 
@@ -165,7 +165,7 @@ TEST_F(FindTheNewRulesTest, TooFewPicturesPlayAScaledDownGridAndSayWhy) {
     PlayLevel("1");
     EXPECT_EQ(g->cardsInGame_.size(), 6u);
     EXPECT_EQ(NewCards().size(), 2u);
-    EXPECT_EQ(g->cardsToSolve_, 2);
+    EXPECT_EQ(g->cardsToSolve(), 2);
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(log.lines.back().find("level 1 is played with 6 pictures"), std::string::npos) << log.lines.back();
     for (int i : NewCards()) ASSERT_TRUE(TapCard(i));

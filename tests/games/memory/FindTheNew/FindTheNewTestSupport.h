@@ -110,7 +110,7 @@ protected:
         const games::FN_Level* l = game()->level();
         ASSERT_TRUE(l);
         Settle(games::FN_GameManager::kMemoriseDelay + static_cast<float>(l->showTime_) + kOverlay);
-        ASSERT_TRUE(game()->canPressCard_) << "the play grid is up";
+        ASSERT_TRUE(game()->canPressCard()) << "the play grid is up";
     }
     void PlayLevel(const std::string& code) {
         OpenLevel(code);
