@@ -50,9 +50,26 @@ fs::path resourceRoot() {
     }
     return MENTIS_RESOURCE_DIR;
 }
+
+// What the app cannot run without; empty when the folder holds it. Without them every label would
+// read "Key Not Found" and every picture and sound would be missing.
+std::string MissingResources(const fs::path& root) {
+    std::error_code ec;
+    for (const char* part : {"Texts.csv", "Sprites", "Audio"})
+        if (!fs::exists(root / part, ec)) return (root / part).string();
+    return {};
+}
 }  // namespace
 
 int RunApp(const CommandLine& cl) {
+    const fs::path resources = resourceRoot();
+    if (const std::string missing = MissingResources(resources); !missing.empty()) {
+        std::fprintf(stderr,
+                     "mentis: the resources are missing (%s not found); build them with bash scripts/build.sh "
+                     "or point MENTIS_RESOURCES at a resources folder\n",
+                     missing.c_str());
+        return 1;
+    }
     if (cl.headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -72,7 +89,7 @@ int RunApp(const CommandLine& cl) {
     // The display's refresh rate, for the start-up settings to aim at (unknown stays unset).
     if (int hz = Renderer::Get()->refreshRate(); hz > 0) Application::screen().refreshRate = hz;
 
-    Resources::SetRoot(resourceRoot());
+    Resources::SetRoot(resources);
     fs::path dataDir = cl.dataDir.empty() ? DefaultDataDir() : fs::path(cl.dataDir);
     std::error_code ec;
     fs::create_directories(dataDir, ec);

@@ -14,8 +14,15 @@ BackKeyOwner g_lastFrameOwner = BackKeyOwner::Scene;
 
 bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
 
+// The hub's notice that progress will not be kept; it closes on the back key like the rate window.
+engine::GameObject* DataNotice() {
+    const GameManager* gm = GameManager::Instance;
+    return gm ? gm->gameObject()->FindChild("DataNotice") : nullptr;
+}
+
 BackKeyOwner OwnerOfOpenWindows() {
     const GameManager* gm = GameManager::Instance;
+    if (Shown(DataNotice())) return BackKeyOwner::DataNotice;
     if (gm && Shown(gm->RateWindow.get())) return BackKeyOwner::RateWindow;
     engine::Engine& e = engine::Engine::Get();
     for (GDPR* notice : e.FindObjectsOfType<GDPR>())
@@ -37,8 +44,8 @@ bool SceneBackKeyDown() {
 
 void BackKeyRouter::Update() {
     if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-    GameManager* gm = GameManager::Instance;
-    if (gm && Shown(gm->RateWindow.get())) gm->RateWindow->SetActive(false);
+    // The rate window closes itself on the key; above it, only the data notice needs closing here.
+    if (engine::GameObject* notice = DataNotice(); Shown(notice)) notice->SetActive(false);
 }
 
 void BackKeyRouter::LateUpdate() { g_lastFrameOwner = OwnerOfOpenWindows(); }

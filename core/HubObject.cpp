@@ -3,6 +3,7 @@
 #include "core/AnimationFunctions.h"
 #include "core/BackKey.h"
 #include "core/GameManager.h"
+#include "core/SaveFailureNotice.h"
 #include "core/UiBuild.h"
 #include "core/catalog/GameCatalog.h"
 #include "core/texts/LanguageCode.h"
@@ -11,14 +12,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/runtime/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
+#include "engine/runtime/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "services/ServicesBootstrap.h"
+#include "services/promo/RateWindow.h"
 #include "services/promo/CrossPromotionChange.h"
 #include "services/promo/Ctrl_BotonAnuncioRemote.h"
 
@@ -69,6 +71,7 @@ void BuildRateWindow(GameManager& gm, GameObject* hub) {
     };
     GameObject* window = GameObject::Create("RateWindow", hub);
     AddOverlayCanvas(window, kWindowSortingOrder);
+    window->AddComponent<RateWindow>();  // closes it on the back key
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.26f}, {0.94f, 0.74f});
     ui::AddImage(panel, "Sprites/UI/panel");
@@ -134,6 +137,23 @@ void BuildCrossWindow(GameManager& gm, GameObject* hub) {
     gm.CrossWindow = window;
 }
 
+// Says, over everything, that progress will not be kept: the data folder cannot be written.
+void BuildDataNotice(GameObject* hub) {
+    auto* watcher = hub->AddComponent<SaveFailureNotice>();
+    GameObject* window = GameObject::Create("DataNotice", hub);
+    AddOverlayCanvas(window, kWindowSortingOrder + 1);
+    ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
+    GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.32f}, {0.94f, 0.68f});
+    ui::AddImage(panel, "Sprites/UI/panel");
+    ui::AddCodedLabel(ui::Rect("Message", panel, {0.08f, 0.36f}, {0.92f, 0.9f}), "data_not_saved", 32);
+    engine::Ref<GameObject> ref(window);
+    ui::AddButton(panel, "Ok", {0.25f, 0.1f}, {0.75f, 0.28f}, "Sprites/UI/button_green", "data_not_saved_ok", [ref] {
+        if (GameObject* w = ref.get()) w->SetActive(false);
+    });
+    window->SetActive(false);
+    watcher->window = window;
+}
+
 void BuildDebugPanel(GameManager& gm, GameObject* hub) {
     GameObject* panel = GameObject::Create("DebugPanel", hub);
     AddOverlayCanvas(panel, kFadeSortingOrder + 1);
@@ -171,6 +191,7 @@ GameManager* BuildHubObject(const HubObjectOptions& options) {
     BuildRateWindow(*gm, hub);
     BuildCrossWindow(*gm, hub);
     BuildDebugPanel(*gm, hub);
+    BuildDataNotice(hub);
     if (options.withServices) ServicesBootstrap::Create(hub, engine::Prefs::Global().file().parent_path());
     e.EndConstruction();
     return GameManager::Instance ? GameManager::Instance : gm;

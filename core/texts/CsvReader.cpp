@@ -80,20 +80,20 @@ CsvTable ReadCsvTable(std::string_view text, std::string_view sourceName) {
                                "a quoted cell is not closed (odd number of double quotes); row skipped");
             continue;
         }
-        if (cells.size() > table.header.size()) {
-            engine::Log::error(where(sourceName, lineNumber) + std::to_string(cells.size()) +
-                               " cells but the header has " + std::to_string(table.header.size()) +
-                               " (an unquoted comma?); row skipped");
-            continue;
-        }
+        // The row is kept: its texts in the header's columns are good, only the extra cells go.
+        if (cells.size() > table.header.size())
+            engine::Log::warning(where(sourceName, lineNumber) + std::to_string(cells.size()) +
+                                 " cells but the header has " + std::to_string(table.header.size()) +
+                                 " (an unquoted comma?); the extra cells are ignored");
         if (cells.size() < table.header.size())
             engine::Log::warning(where(sourceName, lineNumber) + std::to_string(cells.size()) +
                                  " cells but the header has " + std::to_string(table.header.size()) +
                                  "; the missing texts are empty");
         CsvRow row;
         row.line = lineNumber;
-        row.cells.reserve(cells.size());
-        for (std::string_view cell : cells) row.cells.push_back(CleanCell(cell));
+        const std::size_t kept = std::min(cells.size(), table.header.size());
+        row.cells.reserve(kept);
+        for (std::size_t j = 0; j < kept; ++j) row.cells.push_back(CleanCell(cells[j]));
         table.rows.push_back(std::move(row));
     }
     return table;

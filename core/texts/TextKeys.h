@@ -117,11 +117,16 @@ inline constexpr std::array<std::string_view, 2> kSocialKeys = {
     "settings_follow_us", "settings_community",
 };
 
+// The notice shown when the data folder cannot be written.
+inline constexpr std::array<std::string_view, 2> kDataNoticeKeys = {
+    "data_not_saved", "data_not_saved_ok",
+};
+
 // The codes the hub and the shared game parts use. The games' names and own codes are in the
 // game catalogue.
 inline constexpr auto kHubTextKeys = detail::joinKeys(
     kTitleKeys, kRateWindowKeys, kExitPromptKeys, kSettingsKeys, kCommonKeys, kCategoryKeys, kProgressKeys,
     kEndTextKeysL, kEndTextKeysP, kEndTextKeysT, kDailyKeys, kMonthKeys, kWeekdayKeys,
-    kGuidedTestKeys, kNotAvailableKeys, kSocialKeys);
+    kGuidedTestKeys, kNotAvailableKeys, kSocialKeys, kDataNoticeKeys);
 
 }  // namespace mentis::texts

@@ -327,8 +327,7 @@ bool Prefs::Save() {
     if (file_.empty()) return true;
     const std::string name = file_.string();
     if (saveBlocked_) {
-        Log::error("Prefs: not saving " + name + ": it holds unreadable data that could not be kept aside");
-        return false;
+        return saveFailed("it holds unreadable data that could not be kept aside");
     }
 
     // One entry per line keeps the file easy to read and diff.
@@ -364,24 +363,23 @@ bool Prefs::Save() {
     const std::string tmp = name + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::error("Prefs: cannot save " + name + ": cannot create " + tmp + " (" + errnoText() + ")");
-        return false;
+        return saveFailed("cannot create " + tmp + " (" + errnoText() + ")");
     }
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-        Log::error("Prefs: cannot save " + name + ": writing " + tmp + " failed (" + errnoText() + ")");
+        const std::string why = "writing " + tmp + " failed (" + errnoText() + ")";
         ::close(fd);
         ::unlink(tmp.c_str());
-        return false;
+        return saveFailed(why);
     }
     if (::close(fd) != 0) {
-        Log::error("Prefs: cannot save " + name + ": closing " + tmp + " failed (" + errnoText() + ")");
+        const std::string why = "closing " + tmp + " failed (" + errnoText() + ")";
         ::unlink(tmp.c_str());
-        return false;
+        return saveFailed(why);
     }
     if (::rename(tmp.c_str(), name.c_str()) != 0) {
-        Log::error("Prefs: cannot save " + name + ": rename failed (" + errnoText() + ")");
+        const std::string why = "rename failed (" + errnoText() + ")";
         ::unlink(tmp.c_str());
-        return false;
+        return saveFailed(why);
     }
     // The rename itself is only durable once the directory is synced.
     const std::string dirName = dir.empty() ? "." : dir.string();
@@ -390,7 +388,18 @@ bool Prefs::Save() {
         ::fsync(dfd);
         ::close(dfd);
     }
+    if (lastSaveFailed_) Log::info("Prefs: saving " + name + " works again");
+    lastSaveFailed_ = false;
     return true;
+}
+
+bool Prefs::saveFailed(const std::string& why) {
+    // Said once per run of failures: an unusable folder would otherwise log on every save.
+    if (!lastSaveFailed_)
+        Log::error("Prefs: cannot save " + file_.string() + ": " + why +
+                   "; progress is not kept until saving works again");
+    lastSaveFailed_ = true;
+    return false;
 }
 
 Prefs& Prefs::Global() {

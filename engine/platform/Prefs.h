@@ -27,8 +27,11 @@ public:
     bool HasKey(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
-    // Writes every entry to the file. Returns false (and logs why) if it could not.
+    // Writes every entry to the file. Returns false if it could not; the first failure of a run of
+    // failures is logged with its reason, the later ones are not.
     bool Save();
+    // The last save failed: what is stored now lives in memory only.
+    bool lastSaveFailed() const { return lastSaveFailed_; }
     const std::filesystem::path& file() const { return file_; }
 
     // The store app code uses; an in-memory one until SetGlobal is called.
@@ -40,11 +43,13 @@ private:
     void load();
     void recoverLines(const std::string& text);
     bool keepAside(const std::string& reason);
+    bool saveFailed(const std::string& why);
 
     std::filesystem::path file_;
     std::map<std::string, Value> entries_;
     // Set when an unreadable file could not be moved aside: saving would destroy it.
     bool saveBlocked_ = false;
+    bool lastSaveFailed_ = false;
 };
 
 }  // namespace engine

@@ -230,7 +230,10 @@ void ScrollRect::OnScroll(PointerEventData& e) {
         d.x = d.y;
         d.y = 0;
     }
-    Vec2 pos = contentPosition() + d * scrollSensitivity_;
+    const Vec2 view = viewBounds().size();
+    const float step = scrollSensitivity_ > 0 ? scrollSensitivity_
+                                              : kWheelViewportShare * (d.x != 0 ? view.x : view.y);
+    Vec2 pos = contentPosition() + d * step;
     if (movementType_ == MovementType::Clamped) pos += calculateOffset(pos - contentPosition());
     setContentPosition(pos);
 }

@@ -36,7 +36,9 @@ public:
     // Velocity factor left after one second of coasting.
     float decelerationRate() const { return decelerationRate_; }
     void setDecelerationRate(float r) { decelerationRate_ = r; }
-    // Logical pixels per wheel step.
+    // Logical pixels per wheel step; 0 (the default) moves a desktop-like share of the viewport,
+    // kWheelViewportShare of its length along the scroll axis, whatever the canvas scale.
+    static constexpr float kWheelViewportShare = 0.12f;
     float scrollSensitivity() const { return scrollSensitivity_; }
     void setScrollSensitivity(float s) { scrollSensitivity_ = s; }
     // Cross-axis drags go to a parent (on by default). Off when another component on this
@@ -97,7 +99,7 @@ private:
     float elasticity_ = 0.1f;
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
-    float scrollSensitivity_ = 40;
+    float scrollSensitivity_ = 0;
     bool handOffDrags_ = true;
 
     Vec2 velocity_;

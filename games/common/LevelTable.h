@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "games/common/ProgressRecord.h"
 
 namespace mentis::games {
@@ -121,6 +122,9 @@ std::vector<Level> LoadLevels(std::string_view text, std::string_view source, Pr
         level.code_ = row.code();
         return level;
     });
+    // A selector with no levels at all must not appear without a word.
+    if (table.levels.empty())
+        engine::Log::error("Level table " + std::string(source) + " has no playable level; the level selector is empty");
     for (Level& level : table.levels) detail::SetProgress(level, store.ParseLevelData(level.code_));
     store.Save();
     return std::move(table.levels);

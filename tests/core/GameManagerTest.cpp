@@ -1,10 +1,12 @@
 // Start-up of the hub object: first run, later launches, stored settings and their fallbacks.
 #include <clocale>
 #include <cmath>
+#include <fstream>
 
 #include "core/AudioManager.h"
 #include "core/GameTextsContainer.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Label.h"
 #include "tests/core/HubTestSupport.h"
@@ -212,6 +214,36 @@ TEST(HubGetFloat, ReadsDotDecimalsWhateverTheLocale) {
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(GameManager::GetFloat(c.text, -1), c.expected) << c.text;
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// A data folder that cannot be written is said once in the log and once on screen; the app runs on.
+TEST_F(HubLaunches, UnwritableDataFolderIsReportedOnceAndShownOnScreen) {
+    for (bool writable : {false, true}) {
+        SCOPED_TRACE(writable ? "usable folder" : "a file where the folder should be");
+        StartEngine();
+        std::ofstream(dir_ / "blocker") << "not a folder";
+        if (!writable) engine::Prefs::SetGlobal(std::make_unique<engine::Prefs>(dir_ / "blocker" / "prefs.json"));
+        std::vector<std::string> errors;
+        auto old = engine::Log::setSink([&](engine::LogLevel l, std::string_view m) {
+            if (l == engine::LogLevel::Error) errors.emplace_back(m);
+        });
+        harness->engine().RegisterScene("MainMenu", [] { BuildHubObject({.withServices = false}); });
+        harness->engine().LoadSceneNow("MainMenu");
+        harness->Seconds(0.5f);
+        engine::Prefs::Global().SetInt("x", 1);
+        engine::Prefs::Global().Save();
+        engine::Log::setSink(old);
+        EXPECT_EQ(harness->Active("GameManager/DataNotice"), !writable);
+        EXPECT_EQ(errors.size(), writable ? 0u : 1u);
+        if (writable) continue;
+        EXPECT_NE(errors[0].find("progress is not kept"), std::string::npos) << errors[0];
+        EXPECT_EQ(harness->LabelText("GameManager/DataNotice/Panel/Message"),
+                  "Your progress cannot be saved on this device: the data folder cannot be written. You can play, "
+                  "but nothing will be kept.");
+        harness->TapKey(engine::KeyCode::Escape);
+        EXPECT_FALSE(harness->Active("GameManager/DataNotice"));
+        fs::remove(dir_ / "blocker");
+    }
 }
 
 }  // namespace

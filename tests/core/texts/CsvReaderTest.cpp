@@ -96,8 +96,6 @@ TEST(TextCsv, MalformedRowsAreReportedWithTheirLineAndSkipped) {
         std::string badLine;
     };
     const Case cases[] = {
-        {"more cells than the header", "bad,x,y,z"},
-        {"unquoted comma in a text", "bad,Hello, world,Hola"},
         {"unterminated quote", "bad,\"Hello, world,Hola"},
     };
     for (const Case& c : cases) {
@@ -106,6 +104,27 @@ TEST(TextCsv, MalformedRowsAreReportedWithTheirLineAndSkipped) {
         const CsvTable t = ReadCsvTable("Code,EN,ES\na,1,2\n" + c.badLine + "\nb,3,4\n");
         EXPECT_EQ(cellsOf(t), (Rows{{"a", "1", "2"}, {"b", "3", "4"}}));
         EXPECT_TRUE(log.has(engine::LogLevel::Error, "line 3:")) << (log.lines.empty() ? "" : log.lines[0].second);
+    }
+}
+
+// A stray comma gives more cells than the header: the row is kept, the extra cells are ignored,
+// and the line is reported.
+TEST(TextCsv, LongRowIsKeptWithoutItsExtraCells) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {"more cells than the header", "bad,x,y,z", {"bad", "x", "y"}},
+        {"unquoted comma in a text", "bad,Hello, world,Hola", {"bad", "Hello", " world"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        const CsvTable t = ReadCsvTable("Code,EN,ES\na,1,2\n" + c.line + "\nb,3,4\n");
+        EXPECT_EQ(cellsOf(t), (Rows{{"a", "1", "2"}, c.kept, {"b", "3", "4"}}));
+        EXPECT_TRUE(log.has(engine::LogLevel::Warning, "line 3:"));
     }
 }
 

@@ -87,12 +87,14 @@ TEST_F(TextsLookup, ResolveTextShowsNothingForAnEmptyCode) {
     EXPECT_EQ(ResolveText(texts, L::EN, "nope"), "nope Key Not Found");
 }
 
-TEST(TextsTable, MalformedRowIsSkippedAndTheRestLoads) {
+// A stray comma no longer drops the row: its code stays in every language, the extra cell goes.
+TEST(TextsTable, RowWithAStrayCommaKeepsItsTexts) {
     QuietLog log;
     const Texts t("Code,EN,ES\nbefore,a,b\nbad,Hello, world,Hola\nafter,c,d\n");
     EXPECT_EQ(t.GetText(L::EN, "before"), "a");
     EXPECT_EQ(t.GetText(L::EN, "after"), "c");
-    EXPECT_EQ(t.GetText(L::EN, "bad"), "bad Key Not Found");
+    EXPECT_EQ(t.GetText(L::EN, "bad"), "Hello");
+    EXPECT_EQ(t.GetText(L::ES, "bad"), " world");
     EXPECT_TRUE(log.has("line 3:"));
 }
 

@@ -294,6 +294,16 @@ TEST_F(PrefsTest, SaveFailureReturnsFalseAndLogs) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("blocker"), std::string::npos) << errors.back();
     EXPECT_EQ(p.GetInt("a"), 1);
+    EXPECT_TRUE(p.lastSaveFailed());
+    // An unusable folder is reported once, not on every save.
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(p.Save());
+    EXPECT_EQ(errors.size(), 1u);
+    // Once the folder is usable again saving works and a new failure is reported again.
+    fs::remove(dir / "blocker");
+    fs::create_directories(dir / "blocker");
+    EXPECT_TRUE(p.Save());
+    EXPECT_FALSE(p.lastSaveFailed());
+    EXPECT_EQ(Prefs(dir / "blocker" / "prefs.json").GetInt("a"), 1);
 }
 
 TEST_F(PrefsTest, GlobalStartsInMemoryAndCanBeReplaced) {

@@ -146,6 +146,25 @@ TEST_F(ScrollRectTest, WheelScrollsAndValueChangedReports) {
     EXPECT_EQ(changes, 2);
 }
 
+// Without a set sensitivity a notch moves a fixed share of the view, as on a desktop: a long list
+// takes tens of notches, not hundreds.
+TEST_F(ScrollRectTest, WheelNotchMovesAShareOfTheView) {
+    auto* s = makeView(root(), {540, 960}, {1000, 1800}, {1000, 6000}, false, true);
+    s->setMovementType(MovementType::Clamped);
+    frame();
+    Input::PointerMove({540, 960});
+    Input::Wheel(-1);
+    frame();
+    EXPECT_NEAR(offsetOf(s).y, ScrollRect::kWheelViewportShare * 1800, 0.5f);
+    int notches = 1;
+    while (offsetOf(s).y < 4200 - 0.5f && notches < 100) {
+        Input::Wheel(-1);
+        frame();
+        ++notches;
+    }
+    EXPECT_LT(notches, 25);
+}
+
 TEST_F(ScrollRectTest, DragAcrossAnInnerListGoesToTheOuterOne) {
     auto* outer = makeView(root(), {540, 960}, {600, 1200}, {600, 3000}, false, true);
     outer->setInertia(false);

@@ -234,6 +234,19 @@ TEST_F(LevelLoader, MissingResourceIsReportedAndGivesNoLevels) {
     EXPECT_FALSE(log.lines.empty());
 }
 
+TEST_F(LevelLoader, ATableWithNoPlayableLevelIsReportedOnce) {
+    for (const char* text : {"", "h\n", "h\n,6,1\nx,y\n"}) {
+        SCOPED_TRACE(text);
+        engine::Prefs prefs("");
+        ProgressStore store("XX_level_", &prefs);
+        LogCapture log;
+        EXPECT_TRUE(LoadLevels<TestLevel>(text, "XX_Levels", store, parseTestRow).empty());
+        int empties = 0;
+        for (const auto& line : log.lines) empties += line.find("XX_Levels has no playable level") != std::string::npos;
+        EXPECT_EQ(empties, 1);
+    }
+}
+
 TEST(LevelRowReaderTest, FieldsWithSeveralValuesSplitAtTheirSeparator) {
     LevelRowReader row("XX_Levels", 2, {"1", "3%4%5", "a#b##c", "7&x", "", "2$9"});
     EXPECT_EQ(row.IntSubFields(1, '%'), (std::vector<int>{3, 4, 5}));
