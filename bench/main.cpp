@@ -1,5 +1,7 @@
-// Prints, per scene: time from process start to the first presented frame, CPU time
-// per frame for update and for draw at the reference resolution, and peak memory.
+// Prints, per scene at the reference resolution: time from process start to the first presented
+// frame, the scene's load time, CPU time per frame for update, for building the draw list, for
+// drawing it and for presenting, the share of frames skipped as unchanged, and peak memory.
+// Games are timed while a level plays; the splash only while it is on screen.
 #include <sys/resource.h>
 #include <time.h>
 
@@ -60,36 +62,74 @@ long peakRssKb() {
 }
 
 struct Figures {
-    double firstFrameMs = 0, loadMs = 0, updateMs = 0, drawMs = 0;
+    double firstFrameMs = 0, loadMs = 0, updateMs = 0, recordMs = 0, drawMs = 0, presentMs = 0;
+    double skippedShare = 0;
+    int frames = 0;
+    std::string problem;  // why the scene was not timed as asked
 };
 
-Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int frames, bool first) {
+void frame(Engine& engine, Runtime& runtime) {
+    runtime.BeginFrame();
+    engine.Tick(1.f / 60.f);
+    runtime.EndFrame();
+}
+
+// Opens a middle level and runs its fade and opening until the board is in play.
+bool startPlaying(Engine& engine, Runtime& runtime, mentis::games::GameController& game) {
+    game.OpenLevel(game.levels()[std::min(5, game.LevelCount() - 1)]);
+    for (int f = 0; f < 900; ++f) {
+        if (game.activeLayer() == mentis::games::XX_Layer::Game && game.inGameStatus() == game.options().phases.playing)
+            return true;
+        frame(engine, runtime);
+    }
+    return false;
+}
+
+Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int frames, bool first, bool everyFrame) {
     Figures fig;
-    double drawStart = 0, drawTotal = 0;
-    int h1 = engine.AddHook(Phase::Draw, [&] { drawStart = cpuNow(); }, -2000);
-    int h2 = engine.AddHook(Phase::Draw, [&] { drawTotal += cpuNow() - drawStart; }, 2000);
+    double recordStart = 0, recordTotal = 0;
+    int h1 = engine.AddHook(Phase::Draw, [&] { recordStart = cpuNow(); }, -2000);
+    int h2 = engine.AddHook(Phase::Draw, [&] { recordTotal += cpuNow() - recordStart; }, 2000);
     auto t0 = std::chrono::steady_clock::now();
     engine.LoadSceneNow(scene);
     fig.loadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    // A game is measured while a level plays: open a middle level and let its fade and opening run.
+    // The level list is read when the controller starts: let the scene run its first frames.
+    for (int f = 0; f < 2; ++f) frame(engine, runtime);
     if (auto* game = mentis::games::GameController::Instance; game && game->LevelCount() > 0) {
-        for (int f = 0; f < 2; ++f) engine.Tick(1.f / 60.f);
-        game->OpenLevel(game->levels()[std::min(5, game->LevelCount() - 1)]);
-        for (int f = 0; f < 150; ++f) engine.Tick(1.f / 60.f);
+        if (!startPlaying(engine, runtime, *game)) fig.problem = "the level never reached Playing";
+        recordTotal = 0;
     }
-    double total = 0;
-    for (int f = 0; f < frames; ++f) {
-        double t0 = cpuNow();
+    double total = 0, drawTotal = 0, presentTotal = 0;
+    int skipped = 0;
+    const Renderer& r = *Renderer::Get();
+    for (int f = 0; f < frames && fig.problem.empty(); ++f) {
+        // A scene that hands over to another (the splash) is timed only while it is on screen.
+        if (engine.activeScene() != scene) break;
+        if (everyFrame) Renderer::Get()->invalidate();
+        double c0 = cpuNow();
         runtime.BeginFrame();
         engine.Tick(1.f / 60.f);
-        runtime.EndFrame();
-        total += cpuNow() - t0;
+        const bool presented = runtime.EndFrame();
+        total += cpuNow() - c0;
+        drawTotal += r.frameStats().drawSeconds;
+        presentTotal += r.frameStats().presentSeconds;
+        skipped += presented ? 0 : 1;
+        ++fig.frames;
         if (f == 0 && first) fig.firstFrameMs = wallSinceProcessStart() * 1000.0;
     }
     engine.RemoveHook(h1);
     engine.RemoveHook(h2);
-    fig.drawMs = drawTotal / frames * 1000.0;
-    fig.updateMs = (total - drawTotal) / frames * 1000.0;
+    if (fig.frames > 0) {
+        const double n = fig.frames;
+        fig.recordMs = recordTotal / n * 1000.0;
+        // Per frame drawn: what a frame costs whenever something moves.
+        const double drawn = std::max(1, fig.frames - skipped);
+        fig.drawMs = drawTotal / drawn * 1000.0;
+        fig.presentMs = presentTotal / drawn * 1000.0;
+        // Draw and present are wall time, the rest CPU time: on a busy machine the difference can dip below 0.
+        fig.updateMs = std::max(0.0, total - recordTotal - drawTotal - presentTotal) / n * 1000.0;
+        fig.skippedShare = skipped / n;
+    }
     return fig;
 }
 }  // namespace
@@ -98,10 +138,12 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int frames = 300;
+    bool everyFrame = false;
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--every-frame") everyFrame = true;  // draw even unchanged frames
         else scenes.push_back(a);
     }
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
@@ -118,6 +160,8 @@ int main(int argc, char** argv) {
         prefs.SetInt(game.entry.LaunchedKey(), 1);
         for (std::string_view key : game.entry.moreFirstRunKeys) prefs.SetInt(std::string(key), 1);
     }
+    // Past the first launch, rating answered: no rate window over a board.
+    for (const char* key : {"Launched", "RateShown"}) prefs.SetInt(key, 1);
     {
         Engine engine;
         Runtime runtime(engine, data);
@@ -127,17 +171,23 @@ int main(int argc, char** argv) {
             scenes = mentis::BenchScenes();
             scenes.insert(scenes.end(), worldInputScenes.begin(), worldInputScenes.end());
         }
-        std::printf("%-22s %14s %11s %12s %12s %12s\n", "scene", "first frame", "load", "update/frame", "draw/frame",
-                    "peak memory");
+        std::printf("%-16s %12s %9s %10s %10s %10s %10s %8s %7s %11s\n", "scene", "first frame", "load", "update", "list",
+                    "draw/drawn", "present", "skipped", "frames", "peak memory");
         bool first = true;
         for (auto& s : scenes) {
             if (!engine.HasScene(s)) {
                 std::fprintf(stderr, "bench: no scene named '%s'\n", s.c_str());
                 continue;
             }
-            Figures f = measure(engine, runtime, s, frames, first);
-            std::printf("%-22s %11.1f ms %8.1f ms %9.3f ms %9.3f ms %9.1f MB\n", s.c_str(),
-                        first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.drawMs, peakRssKb() / 1024.0);
+            Figures f = measure(engine, runtime, s, frames, first, everyFrame);
+            if (!f.problem.empty()) {
+                std::printf("%-16s not timed: %s\n", s.c_str(), f.problem.c_str());
+                first = false;
+                continue;
+            }
+            std::printf("%-16s %9.1f ms %6.1f ms %7.3f ms %7.3f ms %7.3f ms %7.3f ms %7.0f %% %7d %8.1f MB\n", s.c_str(),
+                        first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.recordMs, f.drawMs, f.presentMs,
+                        f.skippedShare * 100, f.frames, peakRssKb() / 1024.0);
             first = false;
         }
         std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));

@@ -196,4 +196,15 @@ ClipBuilder& ClipBuilder::event(float time, std::string function, MessageArg arg
 
 std::shared_ptr<AnimationClip> ClipBuilder::build() { return clip_; }
 
+bool AnimationClip::still() const {
+    if (!events_.empty()) return false;
+    for (const Track& t : tracks_)
+        for (const Key& k : t.curve.keys())
+            if (k.value != t.curve.keys().front().value || k.inTangent != 0 || k.outTangent != 0) return false;
+    for (const SpriteTrack& t : spriteTracks_)
+        for (const SpriteKey& k : t.keys)
+            if (k.sprite != t.keys.front().sprite) return false;
+    return true;
+}
+
 }  // namespace engine

@@ -67,6 +67,8 @@ public:
     const std::vector<Track>& tracks() const { return tracks_; }
     const std::vector<SpriteTrack>& spriteTracks() const { return spriteTracks_; }
     const std::vector<AnimationEvent>& events() const { return events_; }
+    // Holds one pose all along and fires no event: playing it changes nothing after the first frame.
+    bool still() const;
     // Changes whenever tracks change, so players know to bind again.
     uint64_t version() const { return version_; }
 

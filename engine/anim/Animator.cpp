@@ -109,7 +109,7 @@ bool Animator::animating() const {
         for (const AnimatorTransition& t : controller_->transitions())
             if (t.exitTime && (t.from == current_ || t.from == AnimatorController::kAnyState)) return true;
     const AnimatorState* s = currentState();
-    return s && s->clip && (s->loop || normalizedTime() < 1);
+    return s && s->clip && ((s->loop && !s->clip->still()) || normalizedTime() < 1);
 }
 
 const AnimatorState* Animator::currentState() const { return controller_ ? controller_->find(current_) : nullptr; }

@@ -181,8 +181,32 @@ bool Renderer::DrawList::sameAs(const DrawList& o) const {
 }
 
 void Renderer::runRecorded() {
-    for (; ran_ < frame_.commands.size(); ++ran_) {
-        const Command& c = frame_.commands[ran_];
+    run(frame_, ran_, frame_.commands.size());
+    ran_ = frame_.commands.size();
+}
+
+void Renderer::redrawShown() {
+    if (renderer_ && shownValid_) run(shown_, 0, shown_.commands.size());
+}
+
+void Renderer::run(const DrawList& list, size_t from, size_t to) {
+    // Whatever the last opaque draw over the whole output (with no clip) covers is never seen.
+    if ((fastPaths_ & kOcclusion) && from == 0) {
+        bool clipOn = false;
+        size_t start = 0;
+        for (size_t i = 0; i < to; ++i) {
+            const Command& c = list.commands[i];
+            if (c.kind == Command::Clear) clipOn = false;
+            else if (c.kind == Command::Clip) clipOn = c.clipOn;
+            else if (!clipOn && c.coversOutput && c.opaqueColours && (!c.texture || c.opaqueTexture)) start = i;
+        }
+        if (start > 0) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            from = start;
+        }
+    }
+    for (size_t i = from; i < to; ++i) {
+        const Command& c = list.commands[i];
         switch (c.kind) {
             case Command::Clear:
                 SDL_RenderSetClipRect(renderer_, nullptr);
@@ -195,10 +219,42 @@ void Renderer::runRecorded() {
                 SDL_RenderSetClipRect(renderer_, c.clipOn ? &r : nullptr);
                 break;
             }
-            case Command::Geometry:
-                SDL_RenderGeometry(renderer_, c.texture, frame_.vertices.data() + c.firstVertex, int(c.vertexCount),
-                                   frame_.indices.data() + c.firstIndex, int(c.indexCount));
+            case Command::Geometry: {
+                SDL_Texture* tex = c.texture;
+                const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+                // A one-colour picture in one tint is a plain fill of the modulated colour
+                // (kept to opaque results, where fills and copies agree to the bit).
+                if (tex && (fastPaths_ & kSolidFill) && c.uniformTexture && c.oneColour) {
+                    const SDL_Color t = v[0].color;
+                    const uint32_t u = c.uniformColour;
+                    const SDL_Color m{Uint8((u >> 24) * t.r / 255), Uint8(((u >> 16) & 0xFF) * t.g / 255),
+                                      Uint8(((u >> 8) & 0xFF) * t.b / 255), Uint8((u & 0xFF) * t.a / 255)};
+                    if (m.a == 255) {
+                        fillVerts_.assign(v, v + c.vertexCount);
+                        for (SDL_Vertex& fv : fillVerts_) fv.color = m;
+                        v = fillVerts_.data();
+                        tex = nullptr;
+                    }
+                }
+                // An unblended, untinted rectangle copy would take the software renderer's other
+                // scaler, which samples differently: it keeps blending.
+                const SDL_Color t0 = v[0].color;
+                const bool plainCopy = tex && c.rect && c.oneColour && t0.r == 255 && t0.g == 255 && t0.b == 255;
+                // Triangles keep blending too: their unblended rasteriser rounds differently.
+                const bool copy = (fastPaths_ & kOpaqueCopy) && c.opaqueColours &&
+                                  (!tex || (c.opaqueTexture && c.rect && !plainCopy));
+                if (copy) {
+                    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+                    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                }
+                SDL_RenderGeometry(renderer_, tex, v, int(c.vertexCount), list.indices.data() + c.firstIndex,
+                                   int(c.indexCount));
+                if (copy) {
+                    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                }
                 break;
+            }
         }
     }
 }
@@ -298,9 +354,14 @@ void Renderer::applyClip() {
 
 SDL_Texture* Renderer::textureFor(const Sprite* sprite, bool greyscale) {
     lastSerial_ = 0;
+    lastOpaque_ = lastUniform_ = false;
     if (!sprite || !sprite->texture) return nullptr;
-    SDL_Texture* t = sprite->texture->sdlTexture(greyscale);
-    lastSerial_ = sprite->texture->serial(greyscale);
+    Texture& tex = *sprite->texture;
+    SDL_Texture* t = tex.sdlTexture(greyscale);
+    lastSerial_ = tex.serial(greyscale);
+    lastOpaque_ = tex.opaque(greyscale);
+    lastUniform_ = tex.uniform(greyscale);
+    lastUniformColour_ = tex.uniformColour(greyscale);
     return t;
 }
 
@@ -328,6 +389,32 @@ void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
         c.vertexCount = uint32_t(verts_.size());
         c.firstIndex = uint32_t(frame_.indices.size());
         c.indexCount = uint32_t(indexCount);
+        if (tex) {
+            c.opaqueTexture = lastOpaque_;
+            c.uniformTexture = lastUniform_;
+            c.uniformColour = lastUniform_ ? lastUniformColour_ : 0;
+        }
+        const SDL_Color first = verts_.front().color;
+        c.opaqueColours = c.oneColour = true;
+        float x0 = verts_.front().position.x, x1 = x0, y0 = verts_.front().position.y, y1 = y0;
+        for (const SDL_Vertex& v : verts_) {
+            c.opaqueColours = c.opaqueColours && v.color.a == 255;
+            c.oneColour = c.oneColour && v.color.r == first.r && v.color.g == first.g && v.color.b == first.b &&
+                          v.color.a == first.a;
+            x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+        }
+        // An axis-aligned quad whose corners reach past every edge of the output.
+        if (verts_.size() == 4 && indexCount == 6) {
+            unsigned corners = 0;  // one bit per corner of the bounding box that a vertex sits on
+            for (const SDL_Vertex& v : verts_) {
+                const bool atX0 = v.position.x == x0, atX1 = v.position.x == x1;
+                const bool atY0 = v.position.y == y0, atY1 = v.position.y == y1;
+                if ((atX0 || atX1) && (atY0 || atY1)) corners |= 1u << ((atX1 ? 2 : 0) + (atY1 ? 1 : 0));
+            }
+            c.rect = corners == 0xF;
+            c.coversOutput = c.rect && x0 <= 0 && y0 <= 0 && x1 >= output_.x && y1 >= output_.y;
+        }
         frame_.vertices.insert(frame_.vertices.end(), verts_.begin(), verts_.end());
         frame_.indices.insert(frame_.indices.end(), indices_.begin(), indices_.begin() + indexCount);
         frame_.commands.push_back(c);

@@ -123,6 +123,15 @@ public:
     // Whether presenting waits for the display's refresh.
     bool vsync() const { return vsync_; }
 
+    // Ways to draw the same pixels for less, each one on its own switch (all on by default):
+    // skip what lies under the last opaque full-screen draw, draw one-colour pictures as plain
+    // fills, and copy opaque pictures without blending.
+    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kAllFastPaths = 7 };
+    void setFastPaths(unsigned mask) { fastPaths_ = mask; }
+    unsigned fastPaths() const { return fastPaths_; }
+    // Draws the last complete frame again (to compare the fast paths on one picture).
+    void redrawShown();
+
     // Called by a texture about to free its SDL texture: recorded draws that use it run first.
     void textureReleasing(SDL_Texture* texture);
 
@@ -136,6 +145,8 @@ private:
     void submit(SDL_Texture* tex, uint64_t serial, int indexCount);
     void recordClip(bool on, int x, int y, int w, int h);
     void runRecorded();  // what is recorded and not yet on the target
+    struct DrawList;
+    void run(const DrawList& list, size_t from, size_t to);
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
     // Converts sprite-space vertices into the scratch buffer (texture coords, output pixels).
     void pushVertex(const Sprite* sprite, Vec2 logicalPos, Color c, Vec2 uv);
@@ -147,6 +158,9 @@ private:
     bool software_ = false;
     bool vsync_ = false;
     uint64_t lastSerial_ = 0;  // content serial of the texture textureFor returned
+    bool lastOpaque_ = false, lastUniform_ = false;  // and what its pixels allow
+    uint32_t lastUniformColour_ = 0;
+    unsigned fastPaths_ = kAllFastPaths;
     Vec2 output_, logical_;
     float scale_ = 1;
     std::vector<Rect> clipStack_;  // effective (already intersected) rects, logical
@@ -163,6 +177,7 @@ private:
         Color color;
     };
     std::vector<GlyphQuad> glyphQuads_;
+    std::vector<SDL_Vertex> fillVerts_;
 
     // One recorded step of a frame. Textures are known by their SDL handle and the serial of
     // their uploaded content, so an edited or replaced texture never compares equal.
@@ -174,6 +189,12 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // clip rectangle, output pixels
         uint32_t colour = 0;             // clear colour, RGBA
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        // What the fast paths may use: every vertex opaque and of one colour, the texture opaque
+        // or of one colour (uniformColour, RGBA), the draw covering the whole output.
+        bool opaqueColours = false, oneColour = false, opaqueTexture = false, uniformTexture = false;
+        bool rect = false;  // an axis-aligned quad: the software renderer copies it as a rectangle
+        bool coversOutput = false;
+        uint32_t uniformColour = 0;
         bool operator==(const Command&) const = default;
     };
     struct DrawList {

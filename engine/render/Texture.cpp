@@ -82,8 +82,10 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
         SDL_SetTextureScaleMode(gpu.texture, r->software() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
     const int w = gpu.x1 - gpu.x0, h = gpu.y1 - gpu.y0;
-    staging_.resize(static_cast<size_t>(w) * h);
-    uint32_t* out = staging_.data();
+    const bool whole = w == width_ && h == height_;
+    // Only for the upload: the renderer keeps its own copy, the CPU pixels stay for hit tests.
+    std::vector<uint32_t> staging(static_cast<size_t>(w) * h);
+    uint32_t* out = staging.data();
     for (int y = gpu.y0; y < gpu.y1; ++y) {
         const uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + gpu.x0) * 4;
         for (int x = 0; x < w; ++x, p += 4) {
@@ -97,9 +99,22 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
         }
     }
     SDL_Rect rect{gpu.x0, gpu.y0, w, h};
+    gpu.opaque = gpu.uniform = false;
+    if (whole && !staging.empty()) {
+        const uint32_t first = staging.front();
+        bool opaque = true, uniform = true;
+        for (uint32_t p : staging) {
+            opaque = opaque && (p >> 24) == 0xFF;
+            uniform = uniform && p == first;
+            if (!opaque && !uniform) break;
+        }
+        gpu.opaque = opaque, gpu.uniform = uniform;
+        // ARGB as uploaded to RGBA.
+        gpu.uniformColour = (first << 8) | (first >> 24);
+    }
     // Draws recorded with the old pixels run before they change.
     r->textureReleasing(gpu.texture);
-    SDL_UpdateTexture(gpu.texture, &rect, staging_.data(), w * 4);
+    SDL_UpdateTexture(gpu.texture, &rect, staging.data(), w * 4);
     gpu.x0 = gpu.x1 = 0;
     gpu.serial = ++g_uploadSerial;
     return gpu.texture;

@@ -35,12 +35,19 @@ public:
     // Changes whenever new pixels are uploaded; unique across textures, so two draws with the
     // same handle and serial show the same pixels.
     uint64_t serial(bool greyscale = false) const { return (greyscale ? grey_ : colour_).serial; }
+    // Known after an upload of the whole picture (unknown reads false): every pixel opaque, or
+    // every pixel one colour (then `uniformColour` holds it as uploaded, RGBA).
+    bool opaque(bool greyscale = false) const { return (greyscale ? grey_ : colour_).opaque; }
+    bool uniform(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniform; }
+    uint32_t uniformColour(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniformColour; }
 
 private:
     struct Gpu {
         SDL_Texture* texture = nullptr;
         uint64_t generation = 0;
         uint64_t serial = 0;
+        bool opaque = false, uniform = false;
+        uint32_t uniformColour = 0;
         // Pixel rectangle still to upload (x0 >= x1 means nothing).
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool dirty() const { return x0 < x1 && y0 < y1; }
@@ -53,7 +60,6 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgba_;
     Gpu colour_, grey_;
-    std::vector<uint32_t> staging_;
 };
 
 }  // namespace engine

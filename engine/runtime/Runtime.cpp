@@ -43,7 +43,8 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
     particleDue_ = engine_.AddDueSource([this] {
         for (ParticleSystem* ps : engine_.FindObjectsOfType<ParticleSystem>())
             if (ps->isAlive()) return 0.0;
-        return Engine::kNothingDue;
+        // A body still moving needs its steps.
+        return Physics2D::AnyAwakeBody() ? 0.0 : Engine::kNothingDue;
     });
     AudioDevice::Open();
     // Nothing sounds while the app is minimised or in the background.

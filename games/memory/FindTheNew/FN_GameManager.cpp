@@ -14,6 +14,7 @@
 #include "engine/runtime/Assets.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Label.h"
+#include "games/common/ClipCurves.h"
 #include "games/common/GameHelpers.h"
 #include "games/common/TemplateScene.h"
 #include "games/memory/FindTheNew/FN_Card.h"
@@ -267,9 +268,9 @@ int FN_GameManager::ComputeScore() { return board_.Score(); }
 
 // --- board clips ---
 
-std::string FN_GameManager::CardPanelPath() const {
+const GameObject* FN_GameManager::CardPanel() const {
     const GameObject* container = cardContainer_.get();
-    return PathBelow(Game.get(), container ? container->parent() : nullptr);
+    return container ? container->parent() : nullptr;
 }
 
 void FN_GameManager::ResetAnimationPanelTopPadding() {
@@ -279,10 +280,10 @@ void FN_GameManager::ResetAnimationPanelTopPadding() {
     if (!clip || !l) return;
     const std::optional<FN_CellLayout> layout = FN_CellResizer::Layout(l->cardAmount_);
     const float panelY = layout ? layout->panelY.at(MainCameraAspectFactor()) : 0.f;
-    const std::string panelPath = CardPanelPath();
-    clip->setCurve(panelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
-    clip->setCurve(panelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
-    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(panelY));
+    const GameObject* panel = CardPanel();
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::LocalScaleX, 1);
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::LocalScaleY, 1);
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::AnchoredPositionY, panelY);
 }
 
 void FN_GameManager::SetWinAnimationPanelScaleCurve() {
@@ -294,10 +295,10 @@ void FN_GameManager::SetWinAnimationPanelScaleCurve() {
     const float s = FN_EndScale(l->cardAmount_).at(f);
     const std::optional<FN_CellLayout> layout = FN_CellResizer::Layout(l->cardAmount_);
     const float panelY = layout ? layout->panelY.at(f) : 0.f;
-    const std::string panelPath = CardPanelPath();
-    clip->setCurve(panelPath, engine::Property::LocalScaleX, engine::Curve::Linear(0, 1, 1, s));
-    clip->setCurve(panelPath, engine::Property::LocalScaleY, engine::Curve::Linear(0, 1, 1, s));
-    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, engine::Curve::Linear(0, panelY, 1, kEndPanelY));
+    const GameObject* panel = CardPanel();
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::LocalScaleX, 1, s);
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::LocalScaleY, 1, s);
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::AnchoredPositionY, panelY, kEndPanelY);
 }
 
 }  // namespace mentis::games

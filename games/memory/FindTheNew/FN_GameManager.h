@@ -113,8 +113,8 @@ private:
     FN_Card* MakeCard(const std::string& name, const std::shared_ptr<engine::Sprite>& picture, int index, bool isShown);
     void ClearBoard();
     std::shared_ptr<engine::Sprite> Picture(int index) const;
-    // Where the board clips find the card panel, from the Game screen.
-    std::string CardPanelPath() const;
+    // The card panel the board clips move.
+    const engine::GameObject* CardPanel() const;
 
     FN_Board board_;
     // Set while the overlay started by this board may still swap in its play grid.

@@ -17,6 +17,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Label.h"
 #include "games/common/EndOfLevel.h"
+#include "games/common/ClipCurves.h"
 #include "games/common/GameHelpers.h"
 #include "games/common/TemplateScene.h"
 #include "games/memory/PairsOfCards/PC_Card.h"
@@ -169,15 +170,15 @@ void PC_GameManager::ResetAnimationPanelTopPadding() {
     if (!clip) return;
     const float u = layout_.unit;
     const PC_BoardCurves& v = layout_.curves;
-    const std::string panelPath = PathBelow(Game.get(), boardPanel_.get());
-    const std::string contentPath = PathBelow(Game.get(), cardContainer_.get());
+    const GameObject* panel = boardPanel_.get();
+    const GameObject* content = cardContainer_.get();
     // The start pose, scale included: a board shrunk by the last end animation grows back.
-    clip->setCurve(panelPath, engine::Property::LocalScaleX, engine::Curve::Constant(1));
-    clip->setCurve(panelPath, engine::Property::LocalScaleY, engine::Curve::Constant(1));
-    clip->setCurve(contentPath, engine::Property::SpacingX, engine::Curve::Constant(v.spacingX * u));
-    clip->setCurve(contentPath, engine::Property::SpacingY, engine::Curve::Constant(v.spacingY * u));
-    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, engine::Curve::Constant(-v.offset * u));
-    clip->setCurve(panelPath, engine::Property::SizeDeltaY, engine::Curve::Constant(-v.offset * u));
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::LocalScaleX, 1);
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::LocalScaleY, 1);
+    SetConstantCurve(*clip, Game.get(), content, engine::Property::SpacingX, v.spacingX * u);
+    SetConstantCurve(*clip, Game.get(), content, engine::Property::SpacingY, v.spacingY * u);
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::AnchoredPositionY, -v.offset * u);
+    SetConstantCurve(*clip, Game.get(), panel, engine::Property::SizeDeltaY, -v.offset * u);
 }
 
 void PC_GameManager::SetWinAnimationPanelScaleCurve() {
@@ -189,15 +190,14 @@ void PC_GameManager::SetWinAnimationPanelScaleCurve() {
     }
     const float u = layout_.unit;
     const PC_BoardCurves& v = layout_.curves;
-    const std::string panelPath = PathBelow(Game.get(), boardPanel_.get());
-    const std::string contentPath = PathBelow(Game.get(), cardContainer_.get());
-    using engine::Curve;
-    clip->setCurve(panelPath, engine::Property::LocalScaleX, Curve::Linear(0, 1, 1, v.endScale));
-    clip->setCurve(panelPath, engine::Property::LocalScaleY, Curve::Linear(0, 1, 1, v.endScale));
-    clip->setCurve(contentPath, engine::Property::SpacingX, Curve::Linear(0, v.spacingX * u, 1, kEndSpacing * u));
-    clip->setCurve(contentPath, engine::Property::SpacingY, Curve::Linear(0, v.spacingY * u, 1, kEndSpacing * u));
-    clip->setCurve(panelPath, engine::Property::AnchoredPositionY, Curve::Linear(0, -v.offset * u, 1, 0));
-    clip->setCurve(panelPath, engine::Property::SizeDeltaY, Curve::Linear(0, -v.offset * u, 1, 0));
+    const GameObject* panel = boardPanel_.get();
+    const GameObject* content = cardContainer_.get();
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::LocalScaleX, 1, v.endScale);
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::LocalScaleY, 1, v.endScale);
+    SetLinearCurve(*clip, Game.get(), content, engine::Property::SpacingX, v.spacingX * u, kEndSpacing * u);
+    SetLinearCurve(*clip, Game.get(), content, engine::Property::SpacingY, v.spacingY * u, kEndSpacing * u);
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::AnchoredPositionY, -v.offset * u, 0);
+    SetLinearCurve(*clip, Game.get(), panel, engine::Property::SizeDeltaY, -v.offset * u, 0);
     clip->setLength(std::max(clip->length(), 1.f));
 }
 

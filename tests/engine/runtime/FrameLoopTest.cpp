@@ -7,6 +7,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Rigidbody2D.h"
 #include "engine/platform/Application.h"
 #include "engine/runtime/FrameLoop.h"
 #include "engine/testing/Harness.h"
@@ -88,6 +90,16 @@ TEST_F(FrameLoopTest, PacesAtTheTargetRateWhileThingsMove) {
     runUntil(2);
     EXPECT_NEAR(double(loop.stats().frames), 60, 2);
     Application::setTargetFrameRate(-1);
+}
+
+TEST_F(FrameLoopTest, AnAwakeBodyKeepsFramesComing) {
+    GameObject* ball = GameObject::Create("Ball");
+    ball->transform().setPosition({0, 50, 0});
+    ball->AddComponent<Rigidbody2D>();
+    ball->AddComponent<CircleCollider2D>();
+    runUntil(1);
+    EXPECT_EQ(loop.stats().idleWaits, 0);
+    EXPECT_NEAR(double(loop.stats().frames), 60, 3);
 }
 
 TEST_F(FrameLoopTest, InputEndsTheWaitAtOnce) {
