@@ -65,9 +65,9 @@ void PrintEngineWork() {
         [&] {
             for (int r = 0; r < n; ++r)
                 for (int c = 0; c < n; ++c) {
-                    MaskedSpriteSpec spec{picture, {(c - 1.f) / n, (r - 1.f) / n, 3.f / n, 3.f / n}, {}, 384, 384};
-                    for (int edge = 0; edge < 4; ++edge) spec.masks.push_back({knob, edge});
-                    ComposeMaskedSprite(spec);
+                    MaskedSpriteRequest request{picture, {(c - 1.f) / n, (r - 1.f) / n, 3.f / n, 3.f / n}, {}, 384, 384};
+                    for (int edge = 0; edge < 4; ++edge) request.masks.push_back({knob, edge});
+                    ComposeMaskedSprite(request);
                 }
         });
     MaskedSpriteCache::Clear();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
+#include "bench/ServicesBench.h"
 #include "bench/EngineWork.h"
 #include "bench/PhysicsBench.h"
 #include "bench/WorldInputBench.h"
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
         std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));
         bench::PrintWorldHitFigure(engine);
     }
+    // Services: start-up cost and idle frames with the layer on.
+    bench::PrintServiceFigures(data, frames);
     bench::PrintEngineWork();
     Renderer::Shutdown();
     SDL_Quit();

@@ -93,43 +93,43 @@ void BuildCrossWindow(GameManager& gm, GameObject* hub) {
     AddOverlayCanvas(window, kWindowSortingOrder);
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     // The promotion banner: the promoted app's picture and name from the remote configuration.
-    engine::Ref<CrossPromotionChange> bannerRef;
-    engine::Button* big = ui::AddButton(window, "BigPromo", {0.08f, 0.3f}, {0.92f, 0.75f}, "Sprites/UI/panel", "",
-                                        [] {});
-    auto* name = ui::Rect("Name", big->gameObject(), {0.05f, 0.02f}, {0.95f, 0.16f})->AddComponent<engine::Label>();
-    name->setFontSize(40);
+    GameObject* big = ui::Rect("BigPromo", window, {0.08f, 0.3f}, {0.92f, 0.75f});
+    ui::AddImage(big, "Sprites/UI/white", Color::white().withAlpha(0));  // takes the tap
+    engine::Image* bigImage = ui::AddImage(ui::Rect("Picture", big, {0.1f, 0.2f}, {0.9f, 1.f}), "Sprites/Promo/banner");
+    bigImage->setPreserveAspect(true);
+    auto* name = ui::Rect("Name", big, {0.02f, 0.f}, {0.98f, 0.16f})->AddComponent<engine::Label>();
+    name->setFontSize(48);
     name->setAlignment(engine::TextAnchor::MiddleCenter);
-    name->setColor(Color::black());
+    name->setColor(Color::white());
     name->setRaycastTarget(false);
-    auto* banner = big->gameObject()->AddComponent<CrossPromotionChange>();
-    banner->img = big->gameObject()->GetComponent<engine::Image>();
+    auto* banner = big->AddComponent<CrossPromotionChange>();
+    banner->img = bigImage;
     banner->txtNombre = name;
     banner->promoEntryCount = static_cast<int>(gm.cressPromoButtons_.size());
     banner->languageSource = [hubRef] {
         GameManager* g = hubRef.get();
         return std::string(texts::LanguageName(g ? g->language_ : texts::LanguageCode::EN));
     };
-    bannerRef = banner;
-    big->onClick.Clear();
-    big->onClick.Subscribe(
-        [hubRef, bannerRef] {
+    auto* bigButton = big->AddComponent<engine::Button>();
+    bigButton->onClick.Subscribe(
+        [hubRef, bannerRef = engine::Ref<CrossPromotionChange>(banner)] {
             if (CrossPromotionChange* b = bannerRef.get()) b->ClickCrossPromotion();
             if (GameManager* g = hubRef.get()) g->PressCloseCrossWindow();
         },
-        big);
+        bigButton);
     // The promotion button: one app picked by weight from the remote list.
-    engine::Button* pick = ui::AddButton(window, "PromoButton", {0.3f, 0.1f}, {0.7f, 0.26f}, "Sprites/UI/panel",
-                                         "settings_more_games", [] {});
-    auto* promo = pick->gameObject()->AddComponent<Ctrl_BotonAnuncioRemote>();
-    promo->imgJuego = pick->gameObject()->GetComponent<engine::Image>();
-    promo->m_defaultCrossPromoImage_Android = ui::LoadSprite("Sprites/UI/panel");
-    engine::Ref<Ctrl_BotonAnuncioRemote> promoRef(promo);
-    pick->onClick.Clear();
-    pick->onClick.Subscribe(
-        [promoRef] {
+    GameObject* pick = ui::Rect("PromoButton", window, {0.3f, 0.1f}, {0.7f, 0.26f});
+    engine::Image* pickImage = ui::AddImage(pick, "Sprites/Promo/button");
+    ui::AddCodedLabel(ui::Rect("Text", pick, {0.05f, 0.1f}, {0.95f, 0.9f}), "settings_more_games", 36, Color::white());
+    auto* promo = pick->AddComponent<Ctrl_BotonAnuncioRemote>();
+    promo->imgJuego = pickImage;
+    promo->m_defaultCrossPromoImage_Android = pickImage->sprite();
+    auto* pickButton = pick->AddComponent<engine::Button>();
+    pickButton->onClick.Subscribe(
+        [promoRef = engine::Ref<Ctrl_BotonAnuncioRemote>(promo)] {
             if (Ctrl_BotonAnuncioRemote* p = promoRef.get()) p->ClickBoton();
         },
-        pick);
+        pickButton);
     ui::AddButton(window, "Close", {0.8f, 0.76f}, {0.92f, 0.83f}, "Sprites/UI/icon_close", "", [hubRef] {
         if (GameManager* g = hubRef.get()) g->PressCloseCrossWindow();
     });

@@ -118,11 +118,11 @@ std::shared_ptr<const std::vector<uint8_t>> resampled(const AlphaMask& m, int w,
     return alpha;
 }
 
-std::shared_ptr<Sprite> compose(const MaskedSpriteSpec& spec, int w, int h) {
-    const Sprite& src = *spec.source;
+std::shared_ptr<Sprite> compose(const MaskedSpriteRequest& request, int w, int h) {
+    const Sprite& src = *request.source;
     const Sampler source(src);
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> masks;
-    for (const AlphaMask& m : spec.masks)
+    for (const AlphaMask& m : request.masks)
         if (m.sprite && m.sprite->texture) masks.push_back(resampled(m, w, h));
 
     std::vector<uint8_t> out(size_t(w) * h * 4, 0);
@@ -134,7 +134,7 @@ std::shared_ptr<Sprite> compose(const MaskedSpriteSpec& spec, int w, int h) {
             for (size_t k = 0; k < masks.size() && keep > 0; ++k) keep *= (*masks[k])[i] * (1 / 255.f);
             if (keep <= 0) continue;
             float c[4];
-            source.rgba(spec.window.x + (x + 0.5f) / w * spec.window.w, spec.window.y + v * spec.window.h, c);
+            source.rgba(request.window.x + (x + 0.5f) / w * request.window.w, request.window.y + v * request.window.h, c);
             uint8_t* o = &out[i * 4];
             for (int ch = 0; ch < 3; ++ch) o[ch] = uint8_t(std::lround(std::clamp(c[ch], 0.f, 255.f)));
             o[3] = uint8_t(std::lround(std::clamp(c[3] * keep, 0.f, 255.f)));
@@ -145,7 +145,7 @@ std::shared_ptr<Sprite> compose(const MaskedSpriteSpec& spec, int w, int h) {
     sprite->texture = std::move(tex);
     sprite->region = {0, 0, float(w), float(h)};
     sprite->name = "masked:" + src.name;
-    const float windowPixelsW = spec.window.w * src.region.w;
+    const float windowPixelsW = request.window.w * src.region.w;
     sprite->pixelsPerUnit = windowPixelsW > 0 ? src.pixelsPerUnit * w / windowPixelsW : src.pixelsPerUnit;
     return sprite;
 }
@@ -186,19 +186,19 @@ void appendSprite(std::string& key, std::vector<std::weak_ptr<Texture>>& inputs,
 
 }  // namespace
 
-std::shared_ptr<Sprite> ComposeMaskedSprite(const MaskedSpriteSpec& spec) {
-    if (!spec.source || !spec.source->texture) return nullptr;
-    const Sprite& src = *spec.source;
-    const int w = spec.width > 0 ? spec.width : std::max(1, int(std::lround(spec.window.w * src.region.w)));
-    const int h = spec.height > 0 ? spec.height : std::max(1, int(std::lround(spec.window.h * src.region.h)));
+std::shared_ptr<Sprite> ComposeMaskedSprite(const MaskedSpriteRequest& request) {
+    if (!request.source || !request.source->texture) return nullptr;
+    const Sprite& src = *request.source;
+    const int w = request.width > 0 ? request.width : std::max(1, int(std::lround(request.window.w * src.region.w)));
+    const int h = request.height > 0 ? request.height : std::max(1, int(std::lround(request.window.h * src.region.h)));
 
     std::string key;
     std::vector<std::weak_ptr<Texture>> inputs;
     appendSprite(key, inputs, src);
-    appendBytes(key, &spec.window, sizeof spec.window);
+    appendBytes(key, &request.window, sizeof request.window);
     appendBytes(key, &w, sizeof w);
     appendBytes(key, &h, sizeof h);
-    for (const AlphaMask& m : spec.masks) {
+    for (const AlphaMask& m : request.masks) {
         if (!m.sprite || !m.sprite->texture) continue;
         appendSprite(key, inputs, *m.sprite);
         const int turns = ((m.quarterTurns % 4) + 4) % 4;
@@ -217,7 +217,7 @@ std::shared_ptr<Sprite> ComposeMaskedSprite(const MaskedSpriteSpec& spec) {
         c.drop(it);
     }
     Entry e;
-    e.sprite = compose(spec, w, h);
+    e.sprite = compose(request, w, h);
     e.inputs = std::move(inputs);
     e.bytes = size_t(w) * h * 4;
     c.recent.push_front(key);

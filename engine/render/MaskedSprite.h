@@ -20,7 +20,7 @@ struct AlphaMask {
     bool flipX = false, flipY = false;
 };
 
-struct MaskedSpriteSpec {
+struct MaskedSpriteRequest {
     std::shared_ptr<Sprite> source;
     // Part of the source shown, in its normalized coordinates ((0,0) bottom-left, y up). It may
     // reach past 0..1: the picture is transparent there.
@@ -33,7 +33,7 @@ struct MaskedSpriteSpec {
 // The composed sprite, pivot in the middle, its pixels per unit chosen so that its world size is
 // the window's share of the source's world size. A missing source gives nullptr; a mask without
 // a sprite is skipped. Colours are sampled bilinearly with alpha weighting (no dark fringes).
-std::shared_ptr<Sprite> ComposeMaskedSprite(const MaskedSpriteSpec& spec);
+std::shared_ptr<Sprite> ComposeMaskedSprite(const MaskedSpriteRequest& request);
 
 // The cache of compositions, least recently used dropped first past its budget. It notices
 // pictures that were freed; after editing a picture's pixels in place, Clear it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/PointerFollow.h"
 #include "engine/world/SpriteRenderer.h"
@@ -68,11 +69,18 @@ bool WorldHitShape::ContainsLocalPoint(Vec2 p) const {
             return radius > 0 && Vec2::dot(d, d) <= radius * radius;
         }
         case HitShapeKind::Polygon: return insidePolygon(points, p);
+        case HitShapeKind::Collider: return colliderHit(transform().localToWorld().apply(p));
     }
     return false;
 }
 
+bool WorldHitShape::colliderHit(Vec2 world) const {
+    const Collider2D* c = gameObject()->GetComponent<Collider2D>();
+    return c && c->isActiveAndEnabled() && c->OverlapPoint(world);
+}
+
 bool WorldHitShape::ContainsWorldPoint(Vec2 world) const {
+    if (kind == HitShapeKind::Collider) return colliderHit(world);
     const Affine2 m = transform().localToWorld();
     if (m.a * m.d - m.b * m.c == 0) return false;  // squashed to nothing
     return ContainsLocalPoint(m.inverse().apply(world));

@@ -17,6 +17,7 @@ enum class HitShapeKind {
     Rect,         // `size` around `offset`
     Circle,       // `radius` around `offset`
     Polygon,      // `points` (even-odd rule, so concave outlines work)
+    Collider,     // the 2D physics collider beside it, as the physics world built it
 };
 
 class WorldHitShape : public Behaviour<WorldHitShape> {
@@ -43,6 +44,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    bool colliderHit(Vec2 world) const;
 };
 
 class WorldRaycaster {

@@ -14,9 +14,9 @@ FirebaseManager::FirebaseManager() : shared_(std::make_shared<Shared>()) {}
 
 FirebaseManager::FirebaseManager(const FirebaseManager& other)
     : Behaviour(other),
-      USE_SELECT_CONTENT_EVENTS(other.USE_SELECT_CONTENT_EVENTS),
       m_crossPromo_Android(other.m_crossPromo_Android),
       m_crossPromo_iOS(other.m_crossPromo_iOS),
+      USE_SELECT_CONTENT_EVENTS(other.USE_SELECT_CONTENT_EVENTS),
       shared_(std::make_shared<Shared>()) {}
 
 FirebaseManager::~FirebaseManager() { joinWorker(); }
@@ -33,6 +33,7 @@ void FirebaseManager::Start() {
     shared_->useSelectContent = USE_SELECT_CONTENT_EVENTS;
     shared_->remoteDefaultKeys = {m_crossPromo_Android.m_image, m_crossPromo_Android.m_link, m_crossPromo_iOS.m_image,
                                   m_crossPromo_iOS.m_link};
+    shared_->remoteSource = sdk::RemoteSource::FromSettings();
     startWorker_ = sdk::AnalyticsService::CheckAndFixDependenciesAsync(
         [shared = shared_](sdk::DependencyStatus status) { onDependencies(shared, status); });
 }
@@ -64,7 +65,7 @@ void FirebaseManager::IniciarRemoteConfig(const std::shared_ptr<Shared>& shared)
         if (!key.empty()) defaults.emplace(key, "DEFAULT");
     sdk::RemoteConfigService::SetDefaults(std::move(defaults));
     // The source is fetched afresh on every run; nothing cached stands in for it.
-    shared->fetchWorker = sdk::RemoteConfigService::FetchAsync(sdk::RemoteSource::FromSettings(), shared->cancelFetch,
+    shared->fetchWorker = sdk::RemoteConfigService::FetchAsync(shared->remoteSource, shared->cancelFetch,
                                                                [raw = shared.get()] { FetchComplete(*raw); });
 }
 

@@ -21,6 +21,8 @@
 
 #include "engine/core/Component.h"
 
+#include "services/sdk/RemoteConfigService.h"
+
 namespace sdk {
 enum class DependencyStatus;
 }
@@ -105,6 +107,8 @@ private:
         std::atomic<bool> remoteReady{false};
         bool useSelectContent = true;
         std::vector<std::string> remoteDefaultKeys;
+        // Read from the settings on the main thread, before the workers start.
+        sdk::RemoteSource remoteSource;
         // Started by the start worker; joined after it.
         std::thread fetchWorker;
         std::shared_ptr<std::atomic<bool>> cancelFetch = std::make_shared<std::atomic<bool>>(false);

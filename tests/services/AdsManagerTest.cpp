@@ -494,3 +494,40 @@ TEST_F(ServiceAds, SecondManagerRemovesItselfAndTheFirstOutlivesSceneLoads) {
     engine::GameObject::Destroy(first->gameObject());
     EXPECT_EQ(AdsManager::Instance(), nullptr);
 }
+
+TEST_F(ServiceAds, WantedBannerIsRecordedAndEveryRefusalSaysWhy) {
+    struct Step {
+        const char* what;
+        std::function<void(AdsManager&)> call;
+        BannerType wanted;
+        const char* sentence;
+        AdLogContext context;
+    };
+    const char* kept = "Banner not shown: no ad network chosen yet. Show banner cancelled, the wanted banner is kept";
+    const Step steps[] = {
+        {"show normal", [](AdsManager& a) { a.ShowBanner(false); }, BannerType::NORMAL, kept, AdLogContext::BANNER},
+        {"show collapsible", [](AdsManager& a) { a.ShowBanner(true); }, BannerType::COLLAPSIBLE, kept,
+         AdLogContext::BANNER},
+        {"interstitial keeps the wish", [](AdsManager& a) { a.ShowInterstitialAd(); }, BannerType::COLLAPSIBLE,
+         "Interstitial not shown: no ad network chosen yet. Show interstitial cancelled", AdLogContext::INTERSTITIAL},
+        {"hide", [](AdsManager& a) { a.HideBanner(); }, BannerType::NONE,
+         "Banner not hidden: no ad network chosen yet. Hide banner cancelled", AdLogContext::BANNER},
+        {"show again", [](AdsManager& a) { a.ShowBanner(false); }, BannerType::NORMAL, kept, AdLogContext::BANNER},
+        {"destroy", [](AdsManager& a) { a.DestroyBanner(); }, BannerType::NONE,
+         "Banner not destroyed: no ad network chosen yet. Destroy banner cancelled", AdLogContext::BANNER},
+        {"rewarded", [](AdsManager& a) { a.ShowRewarded(); }, BannerType::NONE,
+         "Rewarded ad not shown: no ad network chosen yet. Show rewarded cancelled", AdLogContext::REWARDED},
+    };
+    auto* manager = engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
+    EXPECT_EQ(manager->CurrentAdPhase(), std::nullopt);
+    for (const Step& s : steps) {
+        sent.clear();
+        clearLogs();
+        s.call(*manager);
+        EXPECT_EQ(manager->CurrentBanner(), s.wanted) << s.what;
+        ASSERT_EQ(sent.size(), 1u) << s.what;
+        EXPECT_EQ(sent[0].first, s.sentence) << s.what;
+        EXPECT_EQ(sent[0].second, s.context) << s.what;
+        EXPECT_EQ(countLogs(s.sentence), 1) << s.what;  // and on the console
+    }
+}

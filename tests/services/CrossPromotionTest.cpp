@@ -193,13 +193,14 @@ TEST_F(ServicePromo, ButtonPicturesAreHttpsOnlyWithinTheirCaps) {
         auto* b = button();
         auto defaultPicture = b->imgJuego->sprite();
         waitReady();
-        for (int i = 0; i < 6; ++i) {
-            engine.Tick(0.5f);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // A picture arrives from its worker; a refused one never does.
+        const bool changed = tickUntil([&] { return b->imgJuego->sprite() != defaultPicture; }, 0.5f,
+                                       std::chrono::milliseconds(c.shown ? 2000 : 300));
         EXPECT_FALSE(b->useDefault);
-        EXPECT_EQ(b->imgJuego->sprite() != defaultPicture, c.shown);
-        if (c.img.rfind("http://", 0) == 0) EXPECT_EQ(fetchesOf(c.img), 0);
+        EXPECT_EQ(changed, c.shown);
+        if (c.img.rfind("http://", 0) == 0) {
+            EXPECT_EQ(fetchesOf(c.img), 0);
+        }
         b->ClickBoton();
         EXPECT_EQ(opened.back(), "https://store.example.test/a");
         engine::GameObject::Destroy(b->gameObject());

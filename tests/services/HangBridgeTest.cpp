@@ -19,7 +19,7 @@ protected:
         engine::Prefs::SetGlobal(std::make_unique<engine::Prefs>(dataDir / "prefs.json"));
         FirebaseManager::SetDataDir(dataDir);
         mentis::AppSettings s;
-        s.setSection("hangTracker", {{"timeoutSeconds", 0.1}});
+        s.setSection("hangTracker", {{"timeoutSeconds", 0.3}});
         mentis::AppSettings::Set(s);
     }
     void TearDown() override {
@@ -45,7 +45,7 @@ TEST_F(ServiceHangs, TwoHangsInOneRunAreCountedStoredAndReported) {
 
     for (int hang = 1; hang <= 2; ++hang) {
         for (int i = 0; i < 5; ++i) engine.Tick(0.016f);
-        engine::HangTracker::Stall(0.3);
+        engine::HangTracker::Stall(0.7);
         engine.Tick(0.016f);
         EXPECT_EQ(bridge->AnrCount(), hang);
         EXPECT_EQ(engine::Prefs(dataDir / "prefs.json").GetInt(SystemControlCRV::PP_ANR_AMOUNT), hang);  // saved
@@ -71,7 +71,7 @@ TEST_F(ServiceHangs, SecondBridgeRemovesItselfAndDebugCallsWork) {
     auto* button = engine::GameObject::Create("ANRButton")->AddComponent<engine::Button>();
     auto t0 = std::chrono::steady_clock::now();
     bridge->CreateANR(button);
-    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(300));
     EXPECT_FALSE(button->interactable());
     engine.Tick(0.016f);
     EXPECT_EQ(bridge->AnrCount(), 1);  // without analytics the count still goes up

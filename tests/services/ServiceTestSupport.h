@@ -73,10 +73,10 @@ protected:
         logs.clear();
     }
 
-    // Ticks until `cond` holds or two seconds of wall time pass.
+    // Ticks until `cond` holds or `limit` of wall time passes.
     template <class Cond>
-    bool tickUntil(Cond cond, float dt = 0.016f) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    bool tickUntil(Cond cond, float dt = 0.016f, std::chrono::milliseconds limit = std::chrono::seconds(2)) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
         while (!cond()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             engine.Tick(dt);

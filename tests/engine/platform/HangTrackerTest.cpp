@@ -30,19 +30,19 @@ TEST(HangTracker, ReportsEachStallOnceOnTheMainThread) {
             reports.push_back(info);
             onMain = onMain && engine::MainThread::IsMainThread();
         },
-        0.1);
+        0.3);  // long enough that a busy machine's frame gaps are no hang
     tracker.Start();
-    framesFor(e, 0.4);
+    framesFor(e, 0.5);
     EXPECT_TRUE(reports.empty());
 
-    engine::HangTracker::Stall(0.35);  // several checks fall inside one stall
+    engine::HangTracker::Stall(0.7);  // several checks fall inside one stall
     e.Tick(0.016f);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("has not finished a frame"), std::string::npos);
     framesFor(e, 0.3);
     EXPECT_EQ(reports.size(), 1u);
 
-    engine::HangTracker::Stall(0.35);
+    engine::HangTracker::Stall(0.7);
     e.Tick(0.016f);
     EXPECT_EQ(reports.size(), 2u);
     EXPECT_TRUE(onMain);

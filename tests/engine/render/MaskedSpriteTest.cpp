@@ -40,16 +40,16 @@ protected:
 
 TEST_F(MaskedSpriteTest, MasksMultiplyIntoTheAlpha) {
     auto half = picture("mask-half-alpha", 4, 4, [](int, int) { return Color(1, 1, 1, 128 / 255.f); });
-    MaskedSpriteSpec spec{halves(), {0, 0, 1, 1}, {{rightHalfMask()}}};
-    auto out = ComposeMaskedSprite(spec);
+    MaskedSpriteRequest request{halves(), {0, 0, 1, 1}, {{rightHalfMask()}}};
+    auto out = ComposeMaskedSprite(request);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->texture->width(), 8);
     EXPECT_EQ(pixel(*out, 1, 3)[3], 0);    // masked away
     EXPECT_EQ(pixel(*out, 6, 3)[3], 255);  // kept, and blue as the picture is there
     EXPECT_EQ(pixel(*out, 6, 3)[2], 255);
 
-    spec.masks = {{half}, {half}};  // two half-alpha masks: a quarter
-    out = ComposeMaskedSprite(spec);
+    request.masks = {{half}, {half}};  // two half-alpha masks: a quarter
+    out = ComposeMaskedSprite(request);
     EXPECT_NEAR(pixel(*out, 2, 2)[3], 64, 1);
     EXPECT_EQ(pixel(*out, 2, 2)[0], 255);  // colour kept straight, not darkened
 }
@@ -99,5 +99,5 @@ TEST_F(MaskedSpriteTest, ComposesOnceForTheSameInputs) {
     EXPECT_EQ(MaskedSpriteCache::Count(), 1u);
     EXPECT_EQ(ComposeMaskedSprite({src, {0, 0, 1, 1}, {{mask, 1}}}), turned);
     MaskedSpriteCache::SetBudget(size_t(64) << 20);
-    EXPECT_EQ(ComposeMaskedSprite(MaskedSpriteSpec{}), nullptr);
+    EXPECT_EQ(ComposeMaskedSprite(MaskedSpriteRequest{}), nullptr);
 }

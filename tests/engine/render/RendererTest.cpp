@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera2D.h"
@@ -150,7 +151,8 @@ TEST_F(HeadlessRenderer, ScreenshotWritesDecodablePng) {
     auto s = quadrants();
     r().beginFrame({0.1f, 0.2f, 0.3f, 1});
     r().drawRect(s.get(), {200, 300, 400, 400}, Color::white());
-    const auto path = std::filesystem::temp_directory_path() / "mentis_render_shot.png";
+    // One file per process: several test runs may share the machine.
+    const auto path = std::filesystem::temp_directory_path() / ("mentis_render_shot_" + std::to_string(::getpid()) + ".png");
     std::filesystem::remove(path);
     ASSERT_TRUE(r().screenshot(path.string()));
     SDL_Surface* img = IMG_Load(path.string().c_str());

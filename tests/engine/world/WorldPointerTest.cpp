@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "WorldTestUtil.h"
+#include "engine/physics2d/Collider2D.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -289,4 +291,23 @@ TEST_F(WorldPointerTest, ASecondFingerDuringATouchPressCancelsTheClick) {
         std::erase_if(got, [](const std::string& s) { return s == "A.enter" || s == "A.exit"; });
         EXPECT_EQ(got, c.expected);
     }
+}
+
+TEST_F(WorldPointerTest, APhysicsColliderTakesThePointerThroughItsBuiltShape) {
+    Physics2D::Install(engine);
+    GameObject* o = GameObject::Create("Ball");
+    o->transform().setPosition({2, 0, 0});
+    o->transform().setLocalScale({2, 2, 1});
+    o->AddComponent<CircleCollider2D>()->setRadius(0.25f);  // 0.5 world units at this scale
+    o->AddComponent<WorldHitShape>()->kind = HitShapeKind::Collider;
+    o->AddComponent<WorldRecorder>();
+    tick();
+    tick();  // a fixed step has built the shape
+    EXPECT_EQ(hitName({2.4f, 0}), "Ball");
+    EXPECT_EQ(hitName({2.6f, 0}), "");
+    press({2, 0.3f});
+    release({2, 0.3f});
+    EXPECT_EQ(take(), (Log{"Ball.enter", "Ball.down", "Ball.up", "Ball.click"}));
+    o->GetComponent<CircleCollider2D>()->setEnabled(false);
+    EXPECT_EQ(hitName({2, 0}), "");
 }
