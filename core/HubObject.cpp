@@ -42,6 +42,7 @@ engine::Canvas* AddOverlayCanvas(GameObject* o, int order) {
     return canvas;
 }
 
+
 void BuildFade(GameManager& gm, GameObject* hub) {
     GameObject* fade = GameObject::Create("ChangeSceneFade", hub);
     AddOverlayCanvas(fade, kFadeSortingOrder);
@@ -70,7 +71,7 @@ void BuildRateWindow(GameManager& gm, GameObject* hub) {
         };
     };
     GameObject* window = GameObject::Create("RateWindow", hub);
-    AddOverlayCanvas(window, kWindowSortingOrder);
+    AddOverlayCanvas(window, kWindowSortingOrder)->setPortraitColumn(true);
     window->AddComponent<RateWindow>();  // closes it on the back key
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.26f}, {0.94f, 0.74f});
@@ -90,7 +91,7 @@ void BuildRateWindow(GameManager& gm, GameObject* hub) {
 void BuildCrossWindow(GameManager& gm, GameObject* hub) {
     engine::Ref<GameManager> hubRef(&gm);
     GameObject* window = GameObject::Create("CrossWindow", hub);
-    AddOverlayCanvas(window, kWindowSortingOrder);
+    AddOverlayCanvas(window, kWindowSortingOrder)->setPortraitColumn(true);
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     // The promotion banner: the promoted app's picture and name from the remote configuration.
     GameObject* big = ui::Rect("BigPromo", window, {0.08f, 0.3f}, {0.92f, 0.75f});
@@ -141,7 +142,7 @@ void BuildCrossWindow(GameManager& gm, GameObject* hub) {
 void BuildDataNotice(GameObject* hub) {
     auto* watcher = hub->AddComponent<SaveFailureNotice>();
     GameObject* window = GameObject::Create("DataNotice", hub);
-    AddOverlayCanvas(window, kWindowSortingOrder + 1);
+    AddOverlayCanvas(window, kWindowSortingOrder + 1)->setPortraitColumn(true);
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.32f}, {0.94f, 0.68f});
     ui::AddImage(panel, "Sprites/UI/panel");

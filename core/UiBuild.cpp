@@ -7,6 +7,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Assets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 
@@ -30,6 +31,16 @@ engine::Image* AddImage(GameObject* object, const std::string& spritePath, engin
     if (!spritePath.empty()) image->setSprite(LoadSprite(spritePath));
     image->setColor(color);
     return image;
+}
+
+GameObject* AddScreenBackdrop(const std::string& spritePath) {
+    GameObject* backdrop = GameObject::Create("Backdrop");
+    auto* canvas = backdrop->AddComponent<engine::Canvas>();
+    canvas->setOverrideSorting(true);
+    canvas->setSortingOrder(-1000);
+    auto* image = AddImage(Rect("Image", backdrop, {0, 0}, {1, 1}), spritePath);
+    image->setRaycastTarget(false);
+    return backdrop;
 }
 
 engine::Label* AddCodedLabel(GameObject* object, const std::string& textCode, int fontSize, engine::Color color) {

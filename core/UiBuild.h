@@ -33,4 +33,8 @@ engine::Button* AddButton(engine::GameObject* parent, const std::string& name, e
                           engine::Vec2 anchorMax, const std::string& spritePath, const std::string& textCode,
                           std::function<void()> onClick);
 
+// A picture over the whole screen, under every canvas: a screen laid out in a portrait column
+// (engine::Canvas::setPortraitColumn) leaves no bare bands beside it on a wide screen.
+engine::GameObject* AddScreenBackdrop(const std::string& spritePath);
+
 }  // namespace mentis::ui

@@ -105,20 +105,21 @@ void BuildResult(GameObject* canvas, Ctrl_DailyChallenge* screen) {
 
     for (int k = 0; k < 5; ++k) {
         const float top = 0.84f - k * 0.1f;
-        GameObject* row = ui::Rect("Juego" + std::to_string(k), panel, {0.06f, top - 0.09f}, {0.94f, top});
+        // Inside the panel picture's frame, which takes about a tenth of its width on each side.
+        GameObject* row = ui::Rect("Juego" + std::to_string(k), panel, {0.1f, top - 0.09f}, {0.9f, top});
         auto* r = row->AddComponent<Ctrl_PuntosJuegoDaily>();
         r->imgIcono = ui::AddImage(ui::Rect("Icono", row, {0, 0.1f}, {0.14f, 0.9f}), "Sprites/UI/icon_star");
         r->txtNombreJuego = ui::AddCodedLabel(ui::Rect("Nombre", row, {0.16f, 0}, {0.78f, 1}), "", 30, kInk);
         r->txtPuntos = PlainLabel(ui::Rect("Puntos", row, {0.8f, 0}, {1, 1}), 32, kInk);
         fin->lPuntosJuego.emplace_back(r);
     }
-    ui::AddCodedLabel(ui::Rect("MediaTitulo", panel, {0.05f, 0.25f}, {0.6f, 0.33f}), "daily_result_mean", 34, kInk);
-    fin->txtMedia = PlainLabel(ui::Rect("Media", panel, {0.6f, 0.25f}, {0.95f, 0.33f}), 40, kInk);
+    ui::AddCodedLabel(ui::Rect("MediaTitulo", panel, {0.1f, 0.25f}, {0.6f, 0.33f}), "daily_result_mean", 34, kInk);
+    fin->txtMedia = PlainLabel(ui::Rect("Media", panel, {0.6f, 0.25f}, {0.9f, 0.33f}), 40, kInk);
     fin->txtMedia->setBold(true);
 
-    ui::AddButton(panel, "BtnReplay", {0.06f, 0.05f}, {0.47f, 0.18f}, "Sprites/UI/button_blue", "daily_replay",
+    ui::AddButton(panel, "BtnReplay", {0.1f, 0.08f}, {0.48f, 0.18f}, "Sprites/UI/button_blue", "daily_replay",
                   Call(fin, &Ctrl_DailyFin::CLickReplay));
-    ui::AddButton(panel, "BtnOk", {0.53f, 0.05f}, {0.94f, 0.18f}, "Sprites/UI/button_green", "daily_ok",
+    ui::AddButton(panel, "BtnOk", {0.52f, 0.08f}, {0.9f, 0.18f}, "Sprites/UI/button_green", "daily_ok",
                   Call(fin, &Ctrl_DailyFin::ClickOk));
     screen->objResultado = root;
     root->SetActive(false);
@@ -127,8 +128,9 @@ void BuildResult(GameObject* canvas, Ctrl_DailyChallenge* screen) {
 
 void BuildDailyChallengeScene() {
     BuildHubObject();
+    ui::AddScreenBackdrop("Sprites/Splash/background");
     GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>()->setPortraitColumn(true);
     ui::AddImage(ui::Rect("Background", canvas, {0, 0}, {1, 1}), "Sprites/Splash/background");
     auto* screen = canvas->AddComponent<Ctrl_DailyChallenge>();
 

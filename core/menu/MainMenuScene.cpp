@@ -251,8 +251,9 @@ void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
 
 void BuildMainMenuScene() {
     BuildHubObject();
+    ui::AddScreenBackdrop("Sprites/Menu/background");
     GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>()->setPortraitColumn(true);
     auto* menu = canvas->AddComponent<Ctrl_MainMenu>();
     canvas->AddComponent<Ctrl_Menu>();
     ui::AddImage(ui::Rect("Background", canvas, {0, 0}, {1, 1}), "")

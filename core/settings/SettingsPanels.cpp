@@ -121,10 +121,11 @@ Ctrl_Settings* BuildMenuSettingsPanel(GameObject* parent, Ctrl_MainMenu* menu) {
     more->gameObject()->SetActive(false);  // shown by the panel when it starts
     panelCtrl->goMoreGames = more->gameObject();
 
-    menu::FittedLabel(ui::Rect("VersionCaption", panel, {0.1f, 0.06f}, {0.5f, 0.14f}), "settings_version", 30, 18,
+    // Caption and number meet at the middle with one space's width between them.
+    menu::FittedLabel(ui::Rect("VersionCaption", panel, {0.1f, 0.06f}, {0.496f, 0.14f}), "settings_version", 30, 18,
                       Color::rgba8(110, 116, 128))
         ->setAlignment(engine::TextAnchor::MiddleRight);
-    auto* version = ui::Rect("Version", panel, {0.52f, 0.06f}, {0.9f, 0.14f})->AddComponent<engine::Label>();
+    auto* version = ui::Rect("Version", panel, {0.504f, 0.06f}, {0.9f, 0.14f})->AddComponent<engine::Label>();
     version->setFontSize(30);
     version->setAlignment(engine::TextAnchor::MiddleLeft);
     version->setColor(Color::rgba8(110, 116, 128));

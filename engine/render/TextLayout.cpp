@@ -117,6 +117,23 @@ std::vector<Item> buildItems(const std::string& utf8, const TextStyle& st, int s
 
 bool isGap(Kind k) { return k == Kind::Space || k == Kind::ZeroBreak; }
 
+// A paragraph whose last line would hold one CJK character alone takes the character before it down
+// too, where a break between those two is allowed: "ブロックタングラ / ム" becomes "ブロックタング / ラム".
+void avoidCjkOrphan(const std::vector<Item>& items, std::vector<Range>& out) {
+    if (out.size() < 2) return;
+    Range& last = out.back();
+    Range& prev = out[out.size() - 2];
+    if (last.end - last.begin != 1 || prev.forced || prev.end != last.begin) return;
+    const int b = last.begin;
+    if (items[b].kind != Kind::Glyph || !isCjk(items[b].cp) || prev.end - prev.begin < 3) return;
+    const Item& moved = items[b - 1];
+    const Item& before = items[b - 2];
+    if (moved.kind != Kind::Glyph || before.kind != Kind::Glyph || !isCjk(moved.cp)) return;
+    if (noBreakBefore(moved.cp) || noBreakAfter(before.cp)) return;
+    prev.end = b - 1;
+    last.begin = b - 1;
+}
+
 void breakParagraph(const std::vector<Item>& items, int pb, int pe, float maxW, bool wrap, std::vector<Range>& out) {
     auto trimmed = [&](int b, int e) {
         while (e > b && isGap(items[e - 1].kind)) --e;
@@ -156,6 +173,7 @@ void breakParagraph(const std::vector<Item>& items, int pb, int pe, float maxW, 
         }
         if (!broke) {
             out.push_back({start, trimmed(start, pe), false});
+            avoidCjkOrphan(items, out);
             return;
         }
         if (start >= pe) return;

@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include <algorithm>
 #include <set>
 
 #include "engine/core/Engine.h"
@@ -105,6 +104,19 @@ Vec2 Canvas::ScreenSize() {
     return {kDefaultWidth, kDefaultHeight};
 }
 
+Vec2 Canvas::ColumnSize(Vec2 screen, float* scale) {
+    float k = 1;
+    Vec2 size{kDefaultWidth, kDefaultHeight};
+    if (screen.x * kDefaultHeight <= screen.y * kDefaultWidth) {
+        k = screen.x / kDefaultWidth;
+        size.y = screen.y / k;
+    } else {
+        k = screen.y / kDefaultHeight;
+    }
+    if (scale) *scale = k;
+    return size;
+}
+
 void Canvas::FitToScreen() {
     if (!gameObject() || !isRootCanvas()) return;
     Transform& t = transform();
@@ -112,7 +124,13 @@ void Canvas::FitToScreen() {
     t.setRect(true);
     t.setAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     t.setPivot({0.5f, 0.5f});
-    t.setSizeDelta(s);
+    if (portraitColumn_) {
+        float k = 1;
+        t.setSizeDelta(ColumnSize(s, &k));
+        t.setLocalScale({k, k, 1});
+    } else {
+        t.setSizeDelta(s);
+    }
     t.setPosition({s.x / 2, s.y / 2, t.position().z});
 }
 

@@ -54,6 +54,15 @@ public:
     // Sets a root canvas's rect to the screen (the layout phase does it every frame).
     void FitToScreen();
 
+    // A root canvas laid out for a portrait phone: instead of the whole screen it gets a column
+    // kDefaultWidth design units wide, scaled to the screen's width on screens narrower than 9:16
+    // (a taller rect), or a kDefaultWidth x kDefaultHeight rect scaled to the screen's height and
+    // centred on wider ones, so a screen authored at 1080x1920 fits every shape uncut and unsquashed.
+    bool portraitColumn() const { return portraitColumn_; }
+    void setPortraitColumn(bool on) { portraitColumn_ = on; }
+    // The rect size (design units) and scale of such a column on a screen of `screen` size.
+    static Vec2 ColumnSize(Vec2 screen, float* scale = nullptr);
+
     // Logical canvas size of the renderer, or the default size without one.
     static Vec2 ScreenSize();
     // Every enabled canvas (roots and nested), in no particular order.
@@ -69,6 +78,7 @@ protected:
 
 private:
     int sortingOrder_ = 0;
+    bool portraitColumn_ = false;
     bool overrideSorting_ = false;
     std::string sortingLayerName_ = "Default";
 };

@@ -91,8 +91,12 @@ protected:
     void StartEngine() {
         harness.reset();
         harness = std::make_unique<engine::testing::Harness>(
-            engine::testing::HarnessOptions{
-                .draw = false, .epochSeconds = epoch, .dataDir = dir_, .resourceRoot = resourceRoot});
+            engine::testing::HarnessOptions{.draw = draw,
+                                            .width = width,
+                                            .height = height,
+                                            .epochSeconds = epoch,
+                                            .dataDir = dir_,
+                                            .resourceRoot = resourceRoot});
     }
     void Quit() { harness.reset(); }
 
@@ -126,6 +130,8 @@ protected:
     fs::path dir_;
     double epoch = 1798783200;  // the wall clock of the next launch
     fs::path resourceRoot;      // empty: the build's resources
+    bool draw = false;          // a headless renderer of width x height, for layout and screenshots
+    int width = 540, height = 960;
     std::unique_ptr<engine::testing::Harness> harness;
     ServiceLog services;
 };

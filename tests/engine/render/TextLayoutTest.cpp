@@ -67,6 +67,20 @@ TEST(TextWrap, BreaksAtSpacesAndAligns) {
     EXPECT_FALSE(one.fits);
 }
 
+// A CJK paragraph never ends on a line of one character: the character before it moves down too.
+TEST(TextWrap, CjkLastLineIsNeverASingleCharacter) {
+    const std::string name = "ブロックタングラム";
+    TextLayout L = layoutText(name, style(), {widthOf("ブロックタングラ") + 1, 1000});
+    EXPECT_EQ(lineTexts(L), (std::vector<std::string>{"ブロックタング", "ラム"}));
+    EXPECT_TRUE(L.fits);
+    // Two characters left for the last line are left as they are.
+    TextLayout M = layoutText(name, style(), {widthOf("ブロックタング") + 1, 1000});
+    EXPECT_EQ(lineTexts(M), (std::vector<std::string>{"ブロックタング", "ラム"}));
+    // A closing mark is not a character of its own: "。" stays with the one before it.
+    TextLayout N = layoutText("ブロックタング。", style(), {widthOf("ブロックタン") + 1, 1000});
+    EXPECT_EQ(lineTexts(N).back().size() > std::string("。").size(), true);
+}
+
 TEST(TextWrap, OverlongWordBreaksButDoesNotFit) {
     TextLayout L = layoutText("incomprehensibilities", style(), {widthOf("incompre"), 1000});
     EXPECT_GE(L.lines.size(), 3u);

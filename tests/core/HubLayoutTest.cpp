@@ -1,0 +1,170 @@
+// Every hub screen at the common screen shapes (phones 9:16 and 9:20, a 3:4 tablet, a 16:9 desktop)
+// in a Latin, a Cyrillic and a Japanese language: nothing shown lies outside the screen or crosses
+// the panel it sits on (scrolled lists are checked across only). With MENTIS_SHOTS set to a folder,
+// each screen is also written there as a PNG to look at.
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/daily/DailyRun.h"
+#include "core/daily/DailyScene.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
+#include "tests/core/menu/MenuTestSupport.h"
+
+namespace mentis::test {
+namespace {
+using engine::GameObject;
+using engine::Vec2;
+
+struct Shape {
+    const char* name;
+    int width, height;
+};
+constexpr Shape kShapes[] = {{"9x16", 1080, 1920}, {"9x20", 1080, 2400}, {"3x4", 1536, 2048}, {"16x9", 1920, 1080}};
+// Every shape in English; the narrowest in the languages with the longest and the unspaced texts.
+constexpr const char* kLanguages[] = {"EN", "RU", "JP"};
+bool Checked(const Shape& s, const char* language) { return language == kLanguages[0] || s.height == 2400; }
+
+struct Box {
+    Vec2 min, max;
+    bool inside(const Box& outer, float slack) const {
+        return min.x >= outer.min.x - slack && min.y >= outer.min.y - slack && max.x <= outer.max.x + slack &&
+               max.y <= outer.max.y + slack;
+    }
+};
+
+Box BoxOf(const GameObject* o) {
+    Vec2 w[4];
+    o->transform().worldCorners(w);
+    Box b{w[0], w[0]};
+    for (const Vec2& p : w) {
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
+}
+
+bool Under(const GameObject* o, const GameObject* ancestor) {
+    for (const GameObject* p = o; p; p = p->parent())
+        if (p == ancestor) return true;
+    return false;
+}
+
+std::string PathOf(const GameObject* o) {
+    std::string path = o->name();
+    for (const GameObject* p = o->parent(); p; p = p->parent()) path = p->name() + "/" + path;
+    return path;
+}
+
+class HubLayout : public MenuLaunches {
+protected:
+    // Every shown graphic inside the screen, and inside the nearest ancestor named "Panel".
+    void ExpectFits(const std::string& what) {
+        SCOPED_TRACE(what);
+        const Vec2 screen = engine::Canvas::ScreenSize();
+        const Box whole{{0, 0}, screen};
+        engine::Engine& e = harness->engine();
+        std::vector<const GameObject*> scrolled;
+        for (engine::ScrollRect* s : e.FindObjectsOfType<engine::ScrollRect>())
+            if (s->content()) scrolled.push_back(s->content());
+        int checked = 0;
+        for (engine::Graphic* g : e.FindObjectsOfType<engine::Graphic>()) {
+            const GameObject* o = g->gameObject();
+            if (!g->isActiveAndEnabled() || g->color().a <= 0) continue;
+            const Box b = BoxOf(o);
+            if (b.max.x - b.min.x < 1 || b.max.y - b.min.y < 1) continue;
+            bool inScroll = false;
+            for (const GameObject* c : scrolled) inScroll = inScroll || Under(o, c);
+            const Box bounds = inScroll ? Box{{0, b.min.y}, {screen.x, b.max.y}} : whole;
+            EXPECT_TRUE(b.inside(bounds, 2)) << PathOf(o) << " [" << b.min.x << "," << b.min.y << " .. " << b.max.x
+                                              << "," << b.max.y << "] on " << screen.x << "x" << screen.y;
+            for (const GameObject* p = o->parent(); p; p = p->parent())
+                if (p->name() == "Panel") {
+                    EXPECT_TRUE(b.inside(BoxOf(p), 2)) << PathOf(o) << " crosses " << PathOf(p);
+                    break;
+                }
+            ++checked;
+        }
+        EXPECT_GT(checked, 5);
+        if (const char* dir = std::getenv("MENTIS_SHOTS")) {
+            std::filesystem::create_directories(dir);
+            std::string name = what;
+            for (char& c : name)
+                if (c == ' ' || c == '/') c = '_';
+            harness->Screenshot(std::string(dir) + "/" + name + ".png");
+        }
+    }
+    // A launch at the shape that opens `scene` among the app's hub scenes.
+    void OpenScene(const std::string& scene, const std::function<void(GameManager&)>& beforeStart = {}) {
+        StartEngine();
+        engine::Engine& e = harness->engine();
+        RegisterMenuScenes(e);
+        e.RegisterScene("DailyChallenge", daily::BuildDailyChallengeScene);
+        ASSERT_TRUE(e.LoadSceneNow(scene));
+        if (beforeStart) beforeStart(*GameManager::Instance);
+        harness->Frame();
+    }
+    void Launch(const Shape& s, const char* language, const std::function<void(engine::Prefs&)>& fill) {
+        Quit();
+        std::filesystem::remove(dir_ / "prefs.json");
+        Stored([&](engine::Prefs& p) {
+            p.SetInt("Launched", 1);
+            p.SetInt("Sessions", 5);
+            p.SetInt("RateShown", 1);
+            p.SetInt("GDPR_SHOWN", 1);
+            p.SetString("Language", language);
+            p.SetString("CustomExperience_CurrentState", "Finished");
+            if (fill) fill(p);
+        });
+        draw = true;
+        width = s.width;
+        height = s.height;
+    }
+};
+
+TEST_F(HubLayout, EveryHubScreenFitsEveryShapeAndLanguage) {
+    for (const Shape& shape : kShapes)
+        for (const char* language : kLanguages) {
+            if (!Checked(shape, language)) continue;
+            const std::string at = std::string(shape.name) + " " + language;
+            Launch(shape, language, {});
+            OpenScene("MainMenu");
+            harness->Frame();
+            ExpectFits("menu " + at);
+            GameManager::Instance->OpenRateWindow();
+            harness->Frame();
+            ExpectFits("rate window " + at);
+            GameManager::Instance->PressCloseRateWindow();
+            ASSERT_TRUE(harness->TapObject("Canvas/Header/SettingsButton"));
+            harness->Frame();
+            ExpectFits("settings " + at);
+
+            Launch(shape, language, [](engine::Prefs& p) { p.DeleteKey("GDPR_SHOWN"); });
+            engine::Application::setLocaleCountryOverride("ES");
+            OpenScene("MainMenu");
+            harness->Frame();
+            ASSERT_TRUE(harness->Active("Canvas/GDPR/Window"));
+            ExpectFits("notice " + at);
+            engine::Application::setLocaleCountryOverride(std::nullopt);
+
+            Launch(shape, language, {});
+            OpenScene("DailyChallenge", [](GameManager& gm) {
+                gm.juegosDailyChallengue = {"TapColors", "MasterMind", "WordSearch", "Figures", "Laberinto"};
+                gm.juegosDailyResultados = {90, 75, 60, 45, 100};
+                daily::RunStateOf(gm).progress.ended = true;
+                daily::RunStateOf(gm).progress.unshownScore = daily::RunScore{74, 12};
+            });
+            harness->Frame();
+            ASSERT_TRUE(harness->Active("Canvas/Resultado"));
+            ExpectFits("daily result " + at);
+            Launch(shape, language, {});
+            OpenScene("DailyChallenge");
+            harness->Frame();
+            ExpectFits("daily " + at);
+        }
+}
+
+}  // namespace
+}  // namespace mentis::test
