@@ -19,6 +19,7 @@
 #include "app/SceneRegistry.h"
 #include "bench/ServicesBench.h"
 #include "bench/EngineWork.h"
+#include "bench/PhysicsBench.h"
 #include "bench/WorldInputBench.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/Prefs.h"
@@ -190,6 +191,7 @@ int main(int argc, char** argv) {
                         f.skippedShare * 100, f.frames, peakRssKb() / 1024.0);
             first = false;
         }
+        std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));
         bench::PrintWorldHitFigure(engine);
     }
     // Services: start-up cost and idle frames with the layer on.

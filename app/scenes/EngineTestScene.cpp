@@ -1,6 +1,7 @@
 #include "app/scenes/EngineTestScene.h"
 
 #include "app/scenes/MadeInCodeDemo.h"
+#include "app/scenes/PhysicsDemo.h"
 #include "app/scenes/WorldInputDemo.h"
 
 #include "engine/anim/Animation.h"
@@ -153,6 +154,7 @@ void BuildEngineTestScene() {
     sparks->colorOverLifeStart = Color::rgba8(255, 230, 120);
     sparks->colorOverLifeEnd = Color::rgba8(255, 90, 60, 0);
 
+    BuildPhysicsDemo(canvasGo);
     BuildWorldInputDemo(canvasGo);
     BuildMadeInCodeDemo(canvasGo);
 

@@ -63,7 +63,6 @@ TEST_F(PhysicsTest, AHandlerMayDestroyTheOtherBodyAndCreateANewOne) {
 
 TEST_F(PhysicsTest, ContactsArriveAfterTheStepWithTheStepsPositions) {
     struct Probe : Behaviour<Probe>, ContactReceiver2D {
-        bool inFixedStep = true;
         float y = 0;
         void OnCollisionEnter2D(const Collision2D& c) override {
             y = transform().position().y;

@@ -110,8 +110,7 @@ TEST_F(PhysicsTest, AnInactiveObjectLeavesTheWorldAndComesBackAtRest) {
     Steps(1);
     EXPECT_LT(o->transform().position().y, y);
 
-    // A child collider of an inactive parent goes too; a destroyed object takes its body along.
-    GameObject::Destroy(o);
+    GameObject::Destroy(o);  // and a destroyed object takes its body along
     EXPECT_EQ(Physics2D::bodyCount(), 0);
 }
 
