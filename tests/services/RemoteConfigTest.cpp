@@ -35,8 +35,10 @@ protected:
         auto* go = engine::GameObject::Create("Firebase");
         auto* fm = go->AddComponent<FirebaseManager>();
         EXPECT_TRUE(tickUntil([fm] { return fm->isFirebaseReady(); }));
+        // The worker settles the fetch status before it activates the values or logs the failure:
+        // wait for the outcome itself.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (sdk::RemoteConfigService::LastFetch().status == sdk::LastFetchStatus::Pending &&
+        while (!fm->isRemoteReady() && countLogs("Fetch failed for unknown reason: ", engine::LogLevel::Error) == 0 &&
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return fm;
