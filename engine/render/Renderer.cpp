@@ -353,10 +353,15 @@ void Renderer::applyClip() {
 // ---- geometry ----
 
 SDL_Texture* Renderer::textureFor(const Sprite* sprite, bool greyscale) {
-    lastSerial_ = 0;
-    lastOpaque_ = lastUniform_ = false;
-    if (!sprite || !sprite->texture) return nullptr;
-    Texture& tex = *sprite->texture;
+    if (!sprite || !sprite->texture) {
+        lastSerial_ = 0;
+        lastOpaque_ = lastUniform_ = false;
+        return nullptr;
+    }
+    return textureFor(*sprite->texture, greyscale);
+}
+
+SDL_Texture* Renderer::textureFor(Texture& tex, bool greyscale) {
     SDL_Texture* t = tex.sdlTexture(greyscale);
     lastSerial_ = tex.serial(greyscale);
     lastOpaque_ = tex.opaque(greyscale);

@@ -148,6 +148,9 @@ private:
     struct DrawList;
     void run(const DrawList& list, size_t from, size_t to);
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
+    // Every textured submit takes its texture through here, so the draw carries that texture's
+    // own opaque/one-colour facts (the fast paths read them).
+    SDL_Texture* textureFor(Texture& tex, bool greyscale);
     // Converts sprite-space vertices into the scratch buffer (texture coords, output pixels).
     void pushVertex(const Sprite* sprite, Vec2 logicalPos, Color c, Vec2 uv);
 

@@ -55,7 +55,7 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
 
     // Outlines precede fills in the list; drawing runs of one page in list order keeps that.
     auto flush = [&](Texture* page, size_t from, size_t to) {
-        SDL_Texture* tex = page->sdlTexture();
+        SDL_Texture* tex = textureFor(*page, false);
         if (!tex) return;
         verts_.clear();
         indices_.clear();
@@ -67,7 +67,7 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
             for (int j = 0; j < 4; ++j) verts_.push_back({{q.p[j].x * scale_, q.p[j].y * scale_}, c, uv[j]});
             for (int d : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + d);
         }
-        submit(tex, page->serial(), int(indices_.size()));
+        submit(tex, lastSerial_, int(indices_.size()));
     };
     size_t from = 0;
     for (size_t i = 1; i <= glyphQuads_.size(); ++i)

@@ -20,6 +20,7 @@ namespace {
 struct FastPathCase {
     const char* scene;
     bool playLevel;
+    bool firstRunTutorial = false;  // text right after a one-colour picture
 };
 
 std::vector<uint8_t> drawShown(unsigned fastPaths) {
@@ -39,7 +40,9 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     Harness h(o);
     // Past the first launch: no notice, guided test, tutorial or rate window over the screen.
     engine::Prefs& prefs = engine::Prefs::Global();
-    for (const char* key : {"Launched", "GDPR_SHOWN", "RateShown", "PC_launched", "FN_launched"}) prefs.SetInt(key, 1);
+    for (const char* key : {"Launched", "GDPR_SHOWN", "RateShown"}) prefs.SetInt(key, 1);
+    if (!c.firstRunTutorial)
+        for (const char* key : {"PC_launched", "FN_launched"}) prefs.SetInt(key, 1);
     prefs.SetString("CustomExperience_CurrentState", "Finished");
     mentis::RegisterScenes(h.engine());
     ASSERT_TRUE(h.engine().LoadSceneNow(c.scene));
@@ -69,7 +72,10 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
                          ::testing::Values(FastPathCase{"MainMenu", false}, FastPathCase{"DailyChallenge", false},
-                                           FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                                           FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true},
+                                           FastPathCase{"PairsOfCards", false, true}),
+                         [](const auto& info) {
+                             return std::string(info.param.scene) + (info.param.firstRunTutorial ? "Tutorial" : "");
+                         });
 
 }  // namespace
