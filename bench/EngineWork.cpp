@@ -1,5 +1,7 @@
 #include "bench/EngineWork.h"
 
+#include "bench/CpuClock.h"
+
 #include <time.h>
 
 #include <algorithm>
@@ -17,11 +19,6 @@ using namespace engine;
 
 namespace bench {
 namespace {
-double cpuNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 // Best CPU milliseconds of `runs` calls; `prepare` runs untimed before each one.
 double bestMs(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {

@@ -1,5 +1,7 @@
 #include "bench/PhysicsBench.h"
 
+#include "bench/CpuClock.h"
+
 #include <time.h>
 
 #include <string>
@@ -13,14 +15,6 @@
 using namespace engine;
 
 namespace bench {
-namespace {
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
-}  // namespace
-
 double PhysicsPileStepMs(int bodies, int steps) {
     auto* root = GameObject::Create("PhysicsBench");
     auto wall = [root](Vec2 at, Vec2 size) {
@@ -40,9 +34,9 @@ double PhysicsPileStepMs(int bodies, int steps) {
         else o->AddComponent<BoxCollider2D>()->setSize({rng.Range(0.4f, 0.7f), rng.Range(0.4f, 0.7f)});
     }
     for (int i = 0; i < 60; ++i) Physics2D::Step(0.02f);  // let the pile form: everything touches
-    double t0 = cpuSeconds();
+    double t0 = cpuNow();
     for (int i = 0; i < steps; ++i) Physics2D::Step(0.02f);
-    double ms = (cpuSeconds() - t0) / steps * 1000.0;
+    double ms = (cpuNow() - t0) / steps * 1000.0;
     GameObject::Destroy(root);
     return ms;
 }

@@ -1,5 +1,7 @@
 #include "bench/ServicesBench.h"
 
+#include "bench/CpuClock.h"
+
 #include <time.h>
 
 #include <chrono>
@@ -14,12 +16,6 @@
 
 namespace bench {
 namespace {
-
-double cpuNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 // Mean CPU of one frame of an empty scene, in microseconds; the whole process is counted, so the
 // layer's worker threads are in it too.

@@ -1,5 +1,7 @@
 #include "bench/WorldInputBench.h"
 
+#include "bench/CpuClock.h"
+
 #include <time.h>
 
 #include <cmath>
@@ -27,12 +29,6 @@ constexpr const char* kPointerScene = "BenchWorldPointer";
 constexpr const char* kZoomScene = "BenchZoomedPicture";
 constexpr int kSprites = 1000;
 constexpr int kPicture = 4096;
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 
 // Feeds the pointer for the next frame: a slow circle over the screen, pressed or not.
 class PointerScript : public Behaviour<PointerScript> {
@@ -123,13 +119,13 @@ void PrintWorldHitFigure(Engine& engine) {
     if (!es) return;
     constexpr int kEvents = 2000;
     int hits = 0;
-    const double t0 = cpuSeconds();
+    const double t0 = cpuNow();
     for (int i = 0; i < kEvents; ++i) {
         const float a = float(i) * 0.01f;
         const Vec2 p = Canvas::ScreenSize() * 0.5f + Vec2{std::cos(a), std::sin(a)} * 400;
         hits += es->RaycastObject(p) != nullptr;
     }
-    const double us = (cpuSeconds() - t0) / kEvents * 1e6;
+    const double us = (cpuNow() - t0) / kEvents * 1e6;
     std::printf("world hit test per event, %d sprites: %.1f us (%d of %d events hit)\n", kSprites, us, hits, kEvents);
 }
 

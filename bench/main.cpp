@@ -2,6 +2,7 @@
 // frame, the scene's load time, CPU time per frame for update, for building the draw list, for
 // drawing it and for presenting, the share of frames skipped as unchanged, and peak memory.
 // Games are timed while a level plays; the splash only while it is on screen.
+#include "bench/CpuClock.h"
 #include <sys/resource.h>
 #include <time.h>
 
@@ -31,13 +32,9 @@
 
 using namespace engine;
 namespace fs = std::filesystem;
+using bench::cpuNow;
 
 namespace {
-double cpuNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec * 1e-9;
-}
 double wallSinceProcessStart() {
     // Process start from /proc, in clock ticks since boot; compared with the boot-time clock.
     FILE* f = std::fopen("/proc/self/stat", "r");
