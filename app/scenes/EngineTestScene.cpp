@@ -1,6 +1,7 @@
 #include "app/scenes/EngineTestScene.h"
 
 #include "app/scenes/MadeInCodeDemo.h"
+#include "app/scenes/SceneWidgets.h"
 #include "app/scenes/PhysicsDemo.h"
 #include "app/scenes/WorldInputDemo.h"
 
@@ -88,27 +89,6 @@ private:
     }
 };
 
-GameObject* makeImage(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor,
-                      Vec2 pos, Vec2 size) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().place(anchor, pos, size);
-    auto* img = go->AddComponent<Image>();
-    img->setSprite(LoadSprite(sprite));
-    return go;
-}
-
-Label* makeLabel(const std::string& name, GameObject* parent, const std::string& text, Vec2 pos, Vec2 size,
-                 int fontSize, Color color) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().place({0.5f, 0.5f}, pos, size);
-    auto* l = go->AddComponent<Label>();
-    l->setText(text);
-    l->setFontSize(fontSize);
-    l->setColor(color);
-    l->setAlignment(TextAnchor::MiddleCenter);
-    l->setWrap(true);
-    return l;
-}
 }  // namespace
 
 void BuildEngineTestScene() {
@@ -116,27 +96,27 @@ void BuildEngineTestScene() {
     canvasGo->transform().setRect(true);
     canvasGo->AddComponent<Canvas>();
 
-    auto* bg = makeImage("Background", canvasGo, "Sprites/Splash/background", {0.5f, 0.5f}, {}, {100, 100});
+    auto* bg = MakeImage("Background", canvasGo, "Sprites/Splash/background", {0.5f, 0.5f}, {}, {100, 100});
     bg->transform().stretch({0, kWorldInputStripHeight});  // the bottom strip shows the world
 
-    makeImage("Logo", canvasGo, "Sprites/Splash/logo", {0.5f, 0.5f}, {0, 420}, {640, 500});
+    MakeImage("Logo", canvasGo, "Sprites/Splash/logo", {0.5f, 0.5f}, {0, 420}, {640, 500});
     auto* logo = canvasGo->FindChild("Logo");
     auto* pulse = logo->AddComponent<Animation>();
     pulse->AddClip(ClipBuilder("Pulse", 2.f, WrapMode::Loop)
                        .scale("", {{0, {1, 1}}, {1, {1.06f, 1.06f}}, {2, {1, 1}}}, Interp::Smooth)
                        .build());
 
-    makeLabel("Title", canvasGo, "Engine test", {0, 80}, {900, 120}, 72, Color::white())->setBold(true);
-    makeLabel("Languages", canvasGo,
+    MakeLabel("Title", canvasGo, "Engine test", {0, 80}, {900, 120}, 72, Color::white())->setBold(true);
+    MakeLabel("Languages", canvasGo,
               "Hello · Hola · Bonjour · Olá · Привет · Hallo · Ciao · 안녕하세요 · こんにちは · Hallo", {0, -20},
               {1000, 200}, 40, Color::rgba8(230, 230, 250));
-    auto* status = makeLabel("Status", canvasGo, "Fade cycles: 0", {0, -600}, {900, 80}, 44, Color::rgba8(255, 220, 120));
+    auto* status = MakeLabel("Status", canvasGo, "Fade cycles: 0", {0, -600}, {900, 80}, 44, Color::rgba8(255, 220, 120));
 
-    auto* mover = makeImage("Mover", canvasGo, "Sprites/UI/icon_star", {0.5f, 0.5f}, {-300, -150}, {160, 160});
+    auto* mover = MakeImage("Mover", canvasGo, "Sprites/UI/icon_star", {0.5f, 0.5f}, {-300, -150}, {160, 160});
 
-    auto* button = makeImage("BurstButton", canvasGo, "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -420}, {520, 150});
+    auto* button = MakeImage("BurstButton", canvasGo, "Sprites/UI/button_green", {0.5f, 0.5f}, {0, -420}, {520, 150});
     button->GetComponent<Image>()->setType(ImageType::Sliced);
-    auto* buttonLabel = makeLabel("Text", button, "Burst!", {0, 0}, {500, 140}, 56, Color::white());
+    auto* buttonLabel = MakeLabel("Text", button, "Burst!", {0, 0}, {500, 140}, 56, Color::white());
     buttonLabel->setRaycastTarget(false);
     auto* btn = button->AddComponent<Button>();
 
@@ -158,7 +138,7 @@ void BuildEngineTestScene() {
     BuildWorldInputDemo(canvasGo);
     BuildMadeInCodeDemo(canvasGo);
 
-    auto* fadeGo = makeImage("Fade", canvasGo, "Sprites/UI/fade", {0.5f, 0.5f}, {}, {100, 100});
+    auto* fadeGo = MakeImage("Fade", canvasGo, "Sprites/UI/fade", {0.5f, 0.5f}, {}, {100, 100});
     fadeGo->transform().stretch();
     auto* fadeImage = fadeGo->GetComponent<Image>();
     fadeImage->setColor(Color(1, 1, 1, 0));

@@ -1,5 +1,7 @@
 #include "app/scenes/MadeInCodeDemo.h"
 
+#include "app/scenes/SceneWidgets.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -94,26 +96,6 @@ private:
     float angle_ = 0;
 };
 
-GameObject* image(const std::string& name, GameObject* parent, const std::string& sprite, Vec2 anchor, Vec2 pos,
-                  Vec2 size) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().place(anchor, pos, size);
-    go->AddComponent<Image>()->setSprite(LoadSprite(sprite));
-    return go;
-}
-
-void label(const std::string& name, GameObject* parent, const std::string& text, Vec2 pos, Vec2 size, int fontSize,
-           Color color) {
-    auto* go = GameObject::Create(name, parent);
-    go->transform().place({0.5f, 0.5f}, pos, size);
-    auto* l = go->AddComponent<Label>();
-    l->setText(text);
-    l->setFontSize(fontSize);
-    l->setColor(color);
-    l->setAlignment(TextAnchor::MiddleCenter);
-    l->setWrap(true);
-    l->setRaycastTarget(false);
-}
 
 // Masks of the demo's jigsaw piece, made in code: a middle square with knobs on its right and top
 // edges, and a socket bitten out of its left edge.
@@ -152,8 +134,9 @@ void BuildMadeInCodeDemo(GameObject* canvasGo) {
         band->transform().setLocalScale({s, s, 1});
     }
     const std::string words = "Ñandú · Ёжик · Straße · Café";
-    label("Unicode", band, words + "  →  " + unicode::RemoveNonSpacingMarks(unicode::ToUpper(words)),
-              wide ? Vec2{0, 250} : Vec2{0, 132}, wide ? Vec2{440, 150} : Vec2{1040, 60}, wide ? 28 : 30, Color::rgba8(230, 230, 250));
+    MakeLabel("Unicode", band, words + "  →  " + unicode::RemoveNonSpacingMarks(unicode::ToUpper(words)),
+              wide ? Vec2{0, 250} : Vec2{0, 132}, wide ? Vec2{440, 150} : Vec2{1040, 60}, wide ? 28 : 30, Color::rgba8(230, 230, 250))
+        ->setRaycastTarget(false);
 
     const float panel = 200;
     const Vec2 at[4] = {wide ? Vec2{-110, 90} : Vec2{-390, 0}, wide ? Vec2{110, 90} : Vec2{-130, 0},
@@ -161,10 +144,10 @@ void BuildMadeInCodeDemo(GameObject* canvasGo) {
     const char* titles[4] = {"Scrolling", "Masked", "Outline", "Trail"};
     GameObject* panels[4];
     for (int i = 0; i < 4; ++i) {
-        panels[i] = image(std::string("Panel") + titles[i], band, "Sprites/UI/fade", {0.5f, 0.5f}, at[i],
+        panels[i] = MakeImage(std::string("Panel") + titles[i], band, "Sprites/UI/fade", {0.5f, 0.5f}, at[i],
                               {panel, panel});
         panels[i]->GetComponent<Image>()->setColor(Color(0, 0, 0, 0.35f));
-        label("Caption", panels[i], titles[i], {0, -panel / 2 - 26}, {panel + 40, 52}, 30, Color::white());
+        MakeLabel("Caption", panels[i], titles[i], {0, -panel / 2 - 26}, {panel + 40, 52}, 30, Color::white())->setRaycastTarget(false);
     }
 
     auto* scrollGo = GameObject::Create("Scroller", panels[0]);
@@ -177,9 +160,9 @@ void BuildMadeInCodeDemo(GameObject* canvasGo) {
     std::shared_ptr<Sprite> piece;
     if (auto logo = LoadSprite("Sprites/Splash/logo"))
         piece = ComposeMaskedSprite({logo, {0.1f, 0.1f, 0.8f, 0.8f}, {{PieceBodyMask()}, {PieceSocketMask()}}, 240, 240});
-    auto* masked = image("MaskedPiece", panels[1], "Sprites/UI/fade", {0.5f, 0.5f}, {}, {panel - 20, panel - 20});
+    auto* masked = MakeImage("MaskedPiece", panels[1], "Sprites/UI/fade", {0.5f, 0.5f}, {}, {panel - 20, panel - 20});
     masked->GetComponent<Image>()->setSprite(piece);
-    auto* traced = image("Traced", panels[2], "Sprites/UI/fade", {0.5f, 0.5f}, {}, {panel - 20, panel - 20});
+    auto* traced = MakeImage("Traced", panels[2], "Sprites/UI/fade", {0.5f, 0.5f}, {}, {panel - 20, panel - 20});
     traced->GetComponent<Image>()->setSprite(piece);
     traced->GetComponent<Image>()->setColor(Color(1, 1, 1, 0.4f));
 
