@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DamageRegion.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine {
 
@@ -115,6 +117,7 @@ public:
         bool skipped = false;      // the last endFrame found nothing changed
         double drawSeconds = 0;    // running the list on the target, last endFrame
         double presentSeconds = 0; // presenting, last endFrame
+        double redrawnShare = 0;   // part of the output the last drawn frame redrew (1: all of it)
     };
     const Stats& frameStats() const { return stats_; }
     // Frames ended since the renderer was made, and how many of them were skipped as unchanged.
@@ -125,8 +128,9 @@ public:
 
     // Ways to draw the same pixels for less, each one on its own switch (all on by default):
     // skip what lies under the last opaque full-screen draw, draw one-colour pictures as plain
-    // fills, and copy opaque pictures without blending.
-    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kAllFastPaths = 7 };
+    // fills, copy opaque pictures without blending, and redraw only the rectangles where the
+    // frame differs from the one on screen.
+    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kDamage = 8, kAllFastPaths = 15 };
     void setFastPaths(unsigned mask) { fastPaths_ = mask; }
     unsigned fastPaths() const { return fastPaths_; }
     // Draws the last complete frame again (to compare the fast paths on one picture).
@@ -141,12 +145,31 @@ private:
     Renderer() = default;
     bool createHeadlessTarget(int w, int h);
     void updateSizes();
+    // A frame redraws only what changed over the pixels of the last one, so those must still be
+    // there: windows whose back buffer is not kept after a present draw into a texture of the
+    // output's size instead, copied to the window at each present.
+    void ensureTarget();
+    bool probeKeptBackBuffer();
+    void present();
     void applyClip();
     void submit(SDL_Texture* tex, uint64_t serial, int indexCount);
     void recordClip(bool on, int x, int y, int w, int h);
     void runRecorded();  // what is recorded and not yet on the target
+    struct Command;
     struct DrawList;
-    void run(const DrawList& list, size_t from, size_t to);
+    // Runs commands [from, to); with `within`, only inside that rectangle (output pixels), with
+    // the draws that miss it skipped by their boxes.
+    void run(const DrawList& list, size_t from, size_t to, const PixelRect* within = nullptr,
+             const std::vector<PixelRect>* boxes = nullptr);
+    // Where frame_ differs from shown_, in rectangles that redraw to exactly the pixels of a
+    // whole redraw; false when the whole output should be drawn.
+    bool findDamage(DamageRegion& out);
+    // Draw boxes of a list's commands, clip included (empty for everything but geometry).
+    void boxesOf(const DrawList& list, std::vector<PixelRect>& out) const;
+    // Whether clipping the command changes none of the pixels it draws inside the clip.
+    bool clipsExactly(const DrawList& list, size_t index) const;
+    // The one opaque colour a command fills with, when the one-colour path draws it as a fill.
+    bool fillColour(const Command& c, const SDL_Vertex* v, SDL_Color& out) const;
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
     // Every textured submit takes its texture through here, so the draw carries that texture's
     // own opaque/one-colour facts (the fast paths read them).
@@ -157,6 +180,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Texture* target_ = nullptr;   // window target, see ensureTarget
+    bool backBufferKept_ = false;     // the window's back buffer holds the last frame
     int refreshRate_ = 0;
     bool software_ = false;
     bool vsync_ = false;
@@ -207,7 +232,8 @@ private:
         bool sameAs(const DrawList& o) const;
         void clear();
     };
-    DrawList frame_, shown_;  // being recorded; last one drawn in full
+    DrawList frame_, shown_;  // being recorded; last one drawn
+    std::vector<PixelRect> frameBoxes_, shownBoxes_;  // scratch for findDamage
     size_t ran_ = 0;          // commands of frame_ already on the target
     bool shownValid_ = false; // shown_ is what the screen shows
     bool targetHoldsShown_ = false;  // and the target's pixels still hold it (read-back)

@@ -21,6 +21,7 @@ struct FastPathCase {
     const char* scene;
     bool playLevel;
     bool firstRunTutorial = false;  // text right after a one-colour picture
+    int width = 1080, height = 1920;
 };
 
 std::vector<uint8_t> drawShown(unsigned fastPaths) {
@@ -33,12 +34,9 @@ std::vector<uint8_t> drawShown(unsigned fastPaths) {
 
 class FastPathPixels : public ::testing::TestWithParam<FastPathCase> {};
 
-TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
-    const FastPathCase& c = GetParam();
-    HarnessOptions o;
-    o.width = 1080, o.height = 1920;
-    Harness h(o);
-    // Past the first launch: no notice, guided test, tutorial or rate window over the screen.
+// The case's screen at 1080x1920, past the first launch unless it asks for the tutorial, with a
+// level playing where it asks for one.
+void openScreen(Harness& h, const FastPathCase& c) {
     engine::Prefs& prefs = engine::Prefs::Global();
     for (const char* key : {"Launched", "GDPR_SHOWN", "RateShown"}) prefs.SetInt(key, 1);
     if (!c.firstRunTutorial)
@@ -57,17 +55,53 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     } else {
         h.Seconds(1);
     }
-    ASSERT_TRUE(h.Frame() || true);
+}
+
+size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+HarnessOptions screenOf(const FastPathCase& c) {
+    HarnessOptions o;
+    o.width = c.width, o.height = c.height;
+    return o;
+}
+
+TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
+    Harness h(screenOf(GetParam()));
+    openScreen(h, GetParam());
+    if (HasFatalFailure()) return;
+    h.Frame();
     const std::vector<uint8_t> plain = drawShown(0);
     ASSERT_FALSE(plain.empty());
-    for (unsigned path : {Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy, Renderer::kAllFastPaths}) {
-        const std::vector<uint8_t> fast = drawShown(path);
-        ASSERT_EQ(fast.size(), plain.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != fast[i];
-        EXPECT_EQ(differing, 0u) << c.scene << " with fast paths " << path;
-    }
+    for (unsigned path : {Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy, Renderer::kAllFastPaths})
+        EXPECT_EQ(differingBytes(plain, drawShown(path)), 0u) << GetParam().scene << " with fast paths " << path;
     Renderer::Get()->setFastPaths(Renderer::kAllFastPaths);
+}
+
+// Frames that redraw only where they differ from the last one leave the picture a whole redraw
+// gives, frame after frame (the menu's daily button nudging, cards turning, a countdown).
+class DamagePixels : public FastPathPixels {};
+
+TEST_P(DamagePixels, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
+    Harness h(screenOf(GetParam()));
+    openScreen(h, GetParam());
+    if (HasFatalFailure()) return;
+    Renderer& r = *Renderer::Get();
+    int compared = 0;
+    for (int frame = 0; frame < 120 && compared < 3; ++frame) {
+        if (!h.Frame() || r.frameStats().redrawnShare >= 1) continue;
+        int w = 0, hh = 0;
+        const std::vector<uint8_t> partial = r.readPixels(w, hh);
+        const std::vector<uint8_t> whole = drawShown(Renderer::kAllFastPaths & ~Renderer::kDamage);
+        r.setFastPaths(Renderer::kAllFastPaths);
+        EXPECT_EQ(differingBytes(partial, whole), 0u) << GetParam().scene << " at frame " << frame;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "no frame redrew a part only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
@@ -77,5 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
                          [](const auto& info) {
                              return std::string(info.param.scene) + (info.param.firstRunTutorial ? "Tutorial" : "");
                          });
+
+// Software copies that scale are redrawn whole wherever damage cuts them, so the menu is taken at
+// the size its background is drawn unscaled.
+INSTANTIATE_TEST_SUITE_P(Screens, DamagePixels,
+                         ::testing::Values(FastPathCase{"MainMenu", false, false, 540, 960},
+                                           FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
