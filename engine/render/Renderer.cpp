@@ -21,6 +21,19 @@ uint64_t g_generation = 0;
 
 SDL_Color toSdl(Color c) { return {Color::to8(c.r), Color::to8(c.g), Color::to8(c.b), Color::to8(c.a)}; }
 
+// The rectangle spanned by an axis-aligned quad's four vertices, when every corner sits on a
+// whole output pixel.
+bool wholePixelRect(const SDL_Vertex* v, SDL_Rect& out) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint p = v[i].position;
+        if (p.x != std::floor(p.x) || p.y != std::floor(p.y)) return false;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    out = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return out.w > 0 && out.h > 0;
+}
+
 Vec2 bilinear(const Vec2 q[4], float s, float t) {
     // q: bottom-left, top-left, top-right, bottom-right; s right, t up.
     Vec2 bottom = Vec2::lerp(q[0], q[3], s), top = Vec2::lerp(q[1], q[2], s);
@@ -234,6 +247,18 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                         for (SDL_Vertex& fv : fillVerts_) fv.color = m;
                         v = fillVerts_.data();
                         tex = nullptr;
+                    }
+                }
+                // An opaque plain rectangle on whole pixels is a rectangle fill: the software
+                // renderer rasterises it as two triangles at ten times the cost, same pixels.
+                if (!tex && (fastPaths_ & kRectFill) && c.rect && c.oneColour && v[0].color.a == 255) {
+                    SDL_Rect r;
+                    if (wholePixelRect(v, r)) {
+                        SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
+                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                        SDL_RenderFillRect(renderer_, &r);
+                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                        break;
                     }
                 }
                 // An unblended, untinted rectangle copy would take the software renderer's other

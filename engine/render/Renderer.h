@@ -125,8 +125,9 @@ public:
 
     // Ways to draw the same pixels for less, each one on its own switch (all on by default):
     // skip what lies under the last opaque full-screen draw, draw one-colour pictures as plain
-    // fills, and copy opaque pictures without blending.
-    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kAllFastPaths = 7 };
+    // fills, copy opaque pictures without blending, and fill opaque plain rectangles on whole
+    // pixels as rectangles rather than triangles.
+    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kRectFill = 8, kAllFastPaths = 15 };
     void setFastPaths(unsigned mask) { fastPaths_ = mask; }
     unsigned fastPaths() const { return fastPaths_; }
     // Draws the last complete frame again (to compare the fast paths on one picture).
