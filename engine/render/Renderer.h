@@ -164,6 +164,10 @@ private:
     uint64_t lastSerial_ = 0;  // content serial of the texture textureFor returned
     bool lastOpaque_ = false, lastUniform_ = false;  // and what its pixels allow
     uint32_t lastUniformColour_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    // Set for the next submit only: its texture pixels are all this colour (RGBA).
+    bool nextUniform_ = false;
+    uint32_t nextUniformColour_ = 0;
     unsigned fastPaths_ = kAllFastPaths;
     Vec2 output_, logical_;
     float scale_ = 1;
@@ -197,6 +201,7 @@ private:
         // or of one colour (uniformColour, RGBA), the draw covering the whole output.
         bool opaqueColours = false, oneColour = false, opaqueTexture = false, uniformTexture = false;
         bool rect = false;  // an axis-aligned quad: the software renderer copies it as a rectangle
+        bool unscaled = false;  // and one on whole pixels that copies its texture pixels 1:1
         bool coversOutput = false;
         uint32_t uniformColour = 0;
         bool operator==(const Command&) const = default;
