@@ -55,18 +55,7 @@ bool Renderer::clipsExactly(const DrawList& list, size_t index) const {
     if (fillColour(c, v, fill)) return true;
     // The software renderer turns textured quads into rectangle copies, and a scaled copy cut by
     // a clip restarts its sampling at the cut: only a single unscaled copy keeps its pixels.
-    if (!c.rect) return false;
-    int tw = 0, th = 0;
-    if (SDL_QueryTexture(c.texture, nullptr, nullptr, &tw, &th) != 0) return false;
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    float u0 = v[0].tex_coord.x, u1 = u0, t0 = v[0].tex_coord.y, t1 = t0;
-    for (uint32_t k = 1; k < c.vertexCount; ++k) {
-        x0 = std::min(x0, v[k].position.x), x1 = std::max(x1, v[k].position.x);
-        y0 = std::min(y0, v[k].position.y), y1 = std::max(y1, v[k].position.y);
-        u0 = std::min(u0, v[k].tex_coord.x), u1 = std::max(u1, v[k].tex_coord.x);
-        t0 = std::min(t0, v[k].tex_coord.y), t1 = std::max(t1, v[k].tex_coord.y);
-    }
-    return std::abs((x1 - x0) - (u1 - u0) * float(tw)) < 0.01f && std::abs((y1 - y0) - (t1 - t0) * float(th)) < 0.01f;
+    return c.rect && c.unscaled;
 }
 
 bool Renderer::findDamage(DamageRegion& out) {
@@ -94,11 +83,10 @@ bool Renderer::findDamage(DamageRegion& out) {
         const Command& cb = frame_.commands[pb.index];
         if (pa.clipOn != pb.clipOn || (pa.clipOn && (pa.x != pb.x || pa.y != pb.y || pa.w != pb.w || pa.h != pb.h)))
             return false;
-        if (ca.texture != cb.texture || ca.serial != cb.serial || ca.vertexCount != cb.vertexCount ||
-            ca.indexCount != cb.indexCount || ca.opaqueColours != cb.opaqueColours || ca.oneColour != cb.oneColour ||
-            ca.opaqueTexture != cb.opaqueTexture || ca.uniformTexture != cb.uniformTexture || ca.rect != cb.rect ||
-            ca.coversOutput != cb.coversOutput || ca.uniformColour != cb.uniformColour)
-            return false;
+        // Equal but for where their vertices sit in each list.
+        Command moved = cb;
+        moved.firstVertex = ca.firstVertex, moved.firstIndex = ca.firstIndex;
+        if (!(moved == ca)) return false;
         return std::memcmp(shown_.vertices.data() + ca.firstVertex, frame_.vertices.data() + cb.firstVertex,
                            ca.vertexCount * sizeof(SDL_Vertex)) == 0 &&
                std::equal(shown_.indices.begin() + ca.firstIndex, shown_.indices.begin() + ca.firstIndex + ca.indexCount,

@@ -21,7 +21,6 @@ struct FastPathCase {
     const char* scene;
     bool playLevel;
     bool firstRunTutorial = false;  // text right after a one-colour picture
-    int width = 1080, height = 1920;
 };
 
 std::vector<uint8_t> drawShown(unsigned fastPaths) {
@@ -64,20 +63,22 @@ size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     return n;
 }
 
-HarnessOptions screenOf(const FastPathCase& c) {
+HarnessOptions referenceScreen() {
     HarnessOptions o;
-    o.width = c.width, o.height = c.height;
+    o.width = 1080, o.height = 1920;
     return o;
 }
 
 TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
-    Harness h(screenOf(GetParam()));
+    Harness h(referenceScreen());
     openScreen(h, GetParam());
     if (HasFatalFailure()) return;
     h.Frame();
     const std::vector<uint8_t> plain = drawShown(0);
     ASSERT_FALSE(plain.empty());
-    for (unsigned path : {Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy, Renderer::kAllFastPaths})
+    for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy,
+                                                         Renderer::kSolidFill | Renderer::kRectFill,
+                                                         Renderer::kAllFastPaths})
         EXPECT_EQ(differingBytes(plain, drawShown(path)), 0u) << GetParam().scene << " with fast paths " << path;
     Renderer::Get()->setFastPaths(Renderer::kAllFastPaths);
 }
@@ -87,7 +88,7 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
 class DamagePixels : public FastPathPixels {};
 
 TEST_P(DamagePixels, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
-    Harness h(screenOf(GetParam()));
+    Harness h(referenceScreen());
     openScreen(h, GetParam());
     if (HasFatalFailure()) return;
     Renderer& r = *Renderer::Get();
@@ -112,10 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
                              return std::string(info.param.scene) + (info.param.firstRunTutorial ? "Tutorial" : "");
                          });
 
-// Software copies that scale are redrawn whole wherever damage cuts them, so the menu is taken at
-// the size its background is drawn unscaled.
+// The daily screen stands still: nothing to redraw in part.
 INSTANTIATE_TEST_SUITE_P(Screens, DamagePixels,
-                         ::testing::Values(FastPathCase{"MainMenu", false, false, 540, 960},
+                         ::testing::Values(FastPathCase{"MainMenu", false},
                                            FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
