@@ -137,15 +137,17 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int frames = 300;
     bool everyFrame = false;
+    int width = static_cast<int>(Renderer::kReferenceWidth), height = static_cast<int>(Renderer::kReferenceHeight);
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--every-frame") everyFrame = true;  // draw even unchanged frames
+        else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else scenes.push_back(a);
     }
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    Renderer::InitHeadless(static_cast<int>(Renderer::kReferenceWidth), static_cast<int>(Renderer::kReferenceHeight));
+    if (!Renderer::InitHeadless(width, height)) return 1;
     Resources::SetRoot(MENTIS_RESOURCE_DIR);
     fs::path data = fs::temp_directory_path() / ("mentis-bench-" + std::to_string(getpid()));
     fs::create_directories(data);
