@@ -329,11 +329,11 @@ void GameController::ApplyDailyButtons() {
     SetActive(botNextNormal, !daily);
     SetActive(botRieniciarNormal, !daily);
     SetActive(botNextDaily, daily);
-    SetActive(endLevelsButton_, !daily);
     SetActive(SkipButton, daily && options_.skipButton);
     if (daily) {
         SetActive(objInicioDaily, false);
         SetActive(HomeButton, false);
+        SetActive(endLevelsButton_, false);
         OnDailyButtons();
     }
 }

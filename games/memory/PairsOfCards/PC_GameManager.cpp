@@ -357,7 +357,7 @@ void PC_GameManager::OnGuidedTestSetup() {
     numRondas = std::max(1, _customExperienceNumRondas);
     // The test leaves its level only through Next.
     SetActive(selectorButton_, false);
-    SetActive(levelsButton_, false);
+    SetActive(endLevelsButton_, false);
 }
 
 // --- sounds ---

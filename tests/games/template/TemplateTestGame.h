@@ -10,6 +10,7 @@
 #include "engine/core/Routine.h"
 #include "engine/platform/Prefs.h"
 #include "games/common/GameController.h"
+#include "games/common/GameHelpers.h"
 #include "games/common/TemplateScene.h"
 #include "tests/games/common/GameSceneFixture.h"
 
@@ -127,11 +128,8 @@ private:
         BeginShowTime(tg::ShowTime, showSeconds_);
         co_await engine::wait(showSeconds_);
         if (activeLayer_ != games::XX_Layer::Game) co_return;
-        SetActive(showTime_, false);
+        games::SetActive(showTime_, false);
         StartPlaying();
-    }
-    static void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-        if (engine::GameObject* g = o.get()) g->SetActive(on);
     }
     std::string table_;
     float showSeconds_ = 2;
