@@ -143,6 +143,15 @@ TEST_F(HubLayout, EveryHubScreenFitsEveryShapeAndLanguage) {
             ASSERT_TRUE(harness->TapObject("Canvas/Header/SettingsButton"));
             harness->Frame();
             ExpectFits("settings " + at);
+            // With every action button up (a promotion and an ad network whose consent form can be
+            // reopened), and the app-open loading screen over everything.
+            if (GameObject* consent = harness->Find("Canvas/Settings/Panel/Actions/ModifyConsent")) consent->SetActive(true);
+            harness->Frame();
+            ExpectFits("settings with consent " + at);
+            ASSERT_NE(harness->Find("AppOpenLoading/LoadingScreen"), nullptr);
+            harness->Find("AppOpenLoading/LoadingScreen")->SetActive(true);
+            harness->Frame();
+            ExpectFits("app-open loading " + at);
 
             Launch(shape, language, [](engine::Prefs& p) { p.DeleteKey("GDPR_SHOWN"); });
             engine::Application::setLocaleCountryOverride("ES");
