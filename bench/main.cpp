@@ -29,6 +29,7 @@
 #include "engine/runtime/Runtime.h"
 #include "games/GameList.h"
 #include "games/common/GameController.h"
+#include "services/sdk/local/HouseBannerView.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -189,6 +190,21 @@ int main(int argc, char** argv) {
                         first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.recordMs, f.drawMs, f.presentMs,
                         f.skippedShare * 100, f.frames, peakRssKb() / 1024.0);
             first = false;
+        }
+        // Local ad network: the menu and a game drawn every frame with its banner strip showing,
+        // against the same frames with ads off.
+        for (const char* s : {"MainMenu", "PairsOfCards"}) {
+            if (!engine.HasScene(s)) continue;
+            const auto cost = [](const Figures& f) { return f.updateMs + f.recordMs + f.drawMs + f.presentMs; };
+            const Figures off = measure(engine, runtime, s, frames, false, true);
+            sdk::local::HouseBannerView* banner =
+                sdk::local::HouseBannerView::Create(sdk::local::HouseAds()[1], 0.075f, false, {});
+            banner->Show();
+            const Figures on = measure(engine, runtime, s, frames, false, true);
+            banner->Destroy();
+            frame(engine, runtime);
+            std::printf("local ads %-12s frame CPU: ads off %.3f ms, local banner showing %.3f ms\n", s, cost(off),
+                        cost(on));
         }
         std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));
         bench::PrintWorldHitFigure(engine);

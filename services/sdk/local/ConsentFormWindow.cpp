@@ -22,14 +22,14 @@ ConsentFormWindow* ConsentFormWindow::Open(bool reopenedByUser, Answer answered)
     const Color ink(0.13f, 0.16f, 0.24f);
     GameObject* panel = AnchoredRect("Panel", content, {0.06f, 0.2f}, {0.94f, 0.8f});
     AddPicture(panel, "Sprites/UI/panel");
-    AddText(AnchoredRect("Title", panel, {0.06f, 0.84f}, {0.94f, 0.96f}), Text(text::kConsentTitle), 50, ink, true);
-    AddText(AnchoredRect("Message", panel, {0.07f, 0.36f}, {0.93f, 0.83f}), Text(text::kConsentText), 34, ink);
+    AddText(AnchoredRect("Title", panel, {0.08f, 0.82f}, {0.92f, 0.93f}), Text(text::kConsentTitle), 50, ink, true);
+    AddText(AnchoredRect("Message", panel, {0.08f, 0.38f}, {0.92f, 0.81f}), Text(text::kConsentText), 34, ink);
     engine::Ref<ConsentFormWindow> self(window);
-    AddCaptionButton(panel, "Accept", {0.1f, 0.2f}, {0.9f, 0.32f}, "Sprites/UI/button_green",
+    AddCaptionButton(panel, "Accept", {0.1f, 0.23f}, {0.9f, 0.34f}, "Sprites/UI/button_green",
                      Text(text::kConsentAccept), 36, [self] {
                          if (ConsentFormWindow* w = self.get()) w->Accept();
                      });
-    AddCaptionButton(panel, "Decline", {0.1f, 0.05f}, {0.9f, 0.17f}, "Sprites/UI/button_grey",
+    AddCaptionButton(panel, "Decline", {0.1f, 0.08f}, {0.9f, 0.19f}, "Sprites/UI/button_grey",
                      Text(text::kConsentDecline), 36, [self] {
                          if (ConsentFormWindow* w = self.get()) w->Decline();
                      });

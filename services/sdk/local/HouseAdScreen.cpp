@@ -58,7 +58,7 @@ void HouseAdScreen::build(const HouseAd& ad) {
     AddText(AnchoredRect("Text", badge, {0, 0}, {1, 1}), Text(text::kAdBadge), 30, kInk, true);
 
     if (kind_ == FullScreenKind::AppOpen)
-        AddText(AnchoredRect("Welcome", panel, {0.06f, 0.86f}, {0.94f, 0.97f}), Text(text::kWelcomeBack), 54, kInk,
+        AddText(AnchoredRect("Welcome", panel, {0.08f, 0.85f}, {0.92f, 0.95f}), Text(text::kWelcomeBack), 54, kInk,
                 true);
     GameObject* picture = AnchoredRect("Picture", panel, {0.2f, 0.46f}, {0.8f, 0.85f});
     AddPicture(picture, ad.picture)->setPreserveAspect(true);

@@ -29,6 +29,9 @@ HouseBannerView* HouseBannerView::Create(const HouseAd& ad, float heightFraction
     GameObject* strip = atTop ? AnchoredRect("Strip", root, {0, 1 - h}, {1, 1}) : AnchoredRect("Strip", root, {0, 0}, {1, h});
     AddPicture(strip, "Sprites/UI/white", Color(0.11f, 0.14f, 0.22f));
     engine::Ref<HouseBannerView> self(view);
+    // The ad itself keeps a banner's shape on a wide screen; the strip around it stays full width.
+    GameObject* box = AnchoredRect("Ad", strip, {0, 0}, {1, 1});
+    view->box_ = box;
     auto* tap = strip->AddComponent<engine::Button>();
     tap->onClick.Subscribe(
         [self] {
@@ -37,15 +40,15 @@ HouseBannerView* HouseBannerView::Create(const HouseAd& ad, float heightFraction
         tap);
     // Laid out by the strip's own height: the picture a square at the left, the words beside it,
     // the button at the right.
-    GameObject* icon = AnchoredRect("Picture", strip, {0.01f, 0.08f}, {0.2f, 0.92f});
+    GameObject* icon = AnchoredRect("Picture", box, {0.01f, 0.08f}, {0.2f, 0.92f});
     AddPicture(icon, ad.picture)->setPreserveAspect(true);
-    GameObject* badge = AnchoredRect("Badge", strip, {0.005f, 0.7f}, {0.055f, 0.98f});
+    GameObject* badge = AnchoredRect("Badge", box, {0.f, 0.74f}, {0.1f, 1.f});
     AddPicture(badge, "Sprites/UI/white", Color(1.f, 0.76f, 0.18f));
-    view->name_ = AddText(AnchoredRect("Name", strip, {0.2f, 0.5f}, {0.72f, 0.95f}), Text(ad.scene), 40,
+    view->name_ = AddText(AnchoredRect("Name", box, {0.2f, 0.5f}, {0.72f, 0.95f}), Text(ad.scene), 40,
                           Color::white(), true);
-    view->tagline_ = AddText(AnchoredRect("Tagline", strip, {0.2f, 0.06f}, {0.72f, 0.5f}), Text(ad.tagline), 28,
+    view->tagline_ = AddText(AnchoredRect("Tagline", box, {0.2f, 0.06f}, {0.72f, 0.5f}), Text(ad.tagline), 28,
                              Color(0.85f, 0.88f, 0.95f));
-    GameObject* play = AnchoredRect("Play", strip, {0.74f, 0.18f}, {0.98f, 0.82f});
+    GameObject* play = AnchoredRect("Play", box, {0.74f, 0.18f}, {0.98f, 0.82f});
     AddPicture(play, "Sprites/UI/button_green");
     view->play_ = AddText(AnchoredRect("Text", play, {0.06f, 0.08f}, {0.94f, 0.92f}), Text(text::kPlay), 32,
                           Color::white(), true);
@@ -72,9 +75,14 @@ void HouseBannerView::LateUpdate() { fitText(); }
 
 void HouseBannerView::fitText() {
     // Text sizes follow the strip's height in pixels, which follows the screen.
-    const float stripPixels = engine::Canvas::ScreenSize().y * heightFraction_;
-    if (stripPixels == fittedFor_) return;
+    const engine::Vec2 screen = engine::Canvas::ScreenSize();
+    const float stripPixels = screen.y * heightFraction_;
+    if (stripPixels == fittedFor_ || screen.x <= 0) return;
     fittedFor_ = stripPixels;
+    if (engine::GameObject* box = box_.get()) {
+        const float share = std::min(1.f, kWidestShape * stripPixels / screen.x);
+        box->transform().setAnchors({0.5f - share / 2, 0}, {0.5f + share / 2, 1});
+    }
     const auto size = [&](float share) { return std::max(10, static_cast<int>(stripPixels * share)); };
     if (engine::Label* l = name_.get()) {
         l->setFontSize(size(0.3f));

@@ -33,10 +33,13 @@ protected:
 private:
     void fitText();
 
+    // Widest the ad inside the strip gets, as width over height.
+    static constexpr float kWidestShape = 9.f;
+
     float heightFraction_ = 0.08f;
     std::function<void()> onClick_;
     float fittedFor_ = -1;
-    engine::Ref<engine::GameObject> strip_;
+    engine::Ref<engine::GameObject> strip_, box_;
     engine::Ref<engine::Label> name_, tagline_, play_;
 };
 

@@ -22,7 +22,8 @@ void LocalAdServer::Load(Corvane::AdFormat format, const std::string& unitId, Lo
         std::lock_guard lock(mutex_);
         if (unitId.empty()) {
             error = {AdError::INVALID_REQUEST, "Invalid request: no ad unit given"};
-        } else if (std::uniform_real_distribution<float>(0.f, 1.f)(random_) >= settings_.fillRate) {
+        } else if (unitId.rfind(kTestUnitPrefix, 0) != 0 &&
+                   std::uniform_real_distribution<float>(0.f, 1.f)(random_) >= settings_.fillRate) {
             error = {AdError::NO_FILL, "No fill: no house ad matched the request"};
         } else {
             // Round the house ads, so two ads in a row are never the same game.

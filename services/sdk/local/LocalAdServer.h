@@ -38,11 +38,14 @@ class LocalAdServer {
 public:
     // Called once per request: an ad, or an error and no ad.
     using LoadDone = std::function<void(std::optional<ServedAd>, AdError)>;
+    // Unit ids the network publishes for test mode: they always fill, whatever the fill rate.
+    static constexpr const char* kTestUnitPrefix = "local-test/";
 
     LocalAdServer(LocalAdSettings settings, std::shared_ptr<AdDelivery> delivery, WallClock clock = {});
 
     // Any thread. Answers through `done` on the delivery after the load latency. An empty unit id
-    // is an invalid request; otherwise a fill draw decides between a house ad and a no-fill.
+    // is an invalid request; a test unit always fills; otherwise a fill draw decides between a
+    // house ad and a no-fill.
     void Load(Corvane::AdFormat format, const std::string& unitId, LoadDone done);
     // An app-open ad older than the configured expiry is stale; other formats never are.
     bool IsFresh(const ServedAd& ad) const;

@@ -52,6 +52,7 @@ TEST(LocalAdServer, AnswersOnceAfterTheLatencyWithAnAdANoFillOrARefusal) {
         {"always filled", 1.f, "unit", AdError::NONE},
         {"never filled", 0.f, "unit", AdError::NO_FILL},
         {"no unit id", 1.f, "", AdError::INVALID_REQUEST},
+        {"test unit", 0.f, "local-test/Interstitial", AdError::NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
