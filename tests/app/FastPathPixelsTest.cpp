@@ -26,6 +26,8 @@ struct FastPathCase {
 std::vector<uint8_t> drawShown(unsigned fastPaths) {
     Renderer& r = *Renderer::Get();
     r.setFastPaths(fastPaths);
+    // Twice: scaled copies are made for pictures drawn at one size in two frames running.
+    r.redrawShown();
     r.redrawShown();
     int w = 0, h = 0;
     return r.readPixels(w, h);
@@ -78,7 +80,7 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     ASSERT_FALSE(plain.empty());
     for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy,
                                                          Renderer::kSolidFill | Renderer::kRectFill,
-                                                         Renderer::kAllFastPaths})
+                                                         Renderer::kScaledCopies, Renderer::kAllFastPaths})
         EXPECT_EQ(differingBytes(plain, drawShown(path)), 0u) << GetParam().scene << " with fast paths " << path;
     Renderer::Get()->setFastPaths(Renderer::kAllFastPaths);
 }
