@@ -7,6 +7,7 @@
 #include "engine/core/MainThread.h"
 #include "services/ads/AdsManager.h"
 #include "services/config/AppSettings.h"
+#include "services/sdk/local/ConsentFormWindow.h"
 #include "services/sdk/local/HouseAdScreen.h"
 #include "services/sdk/local/HouseBannerView.h"
 #include "services/sdk/local/OverlayWidgets.h"
@@ -46,6 +47,8 @@ protected:
         Start(engine::testing::HarnessOptions::Logic());
         HubServices::Reset();  // the hub's calls reach the live ad manager
         engine::Application::setLocaleCountryOverride(std::string(country));
+        // Played long enough before that the ad phases are over (they only run on AdMob).
+        engine::Prefs::Global().SetInt(Corvane::AdsManager::PLAYED_TIME_PPKEY, 100000);
         dataDir = harness->dataDir();
         engine::Engine& e = harness->engine();
         e.RegisterScene(kScene, [] {
@@ -101,6 +104,39 @@ TEST_F(LocalNetworkScenario, LevelPlayServesTheInterstitialBetweenLevelsAndTheGa
     ASSERT_TRUE(FramesUntil([&] { return closed == 1; }));
     EXPECT_EQ(AdScreen(), nullptr);
     EXPECT_EQ(sdk::local::OpenOverlays(), 0);
+    ASSERT_TRUE(WaitForPlay());
+    EXPECT_EQ(g->currentLevel_->code_, "2");
+    Corvane::AdsManager::OnInterstitialClosed.Clear();
+}
+
+TEST_F(LocalNetworkScenario, AdmobAsksForConsentInEuropeThenServesTheInterstitialBetweenLevels) {
+    StartWithAds("FR");
+    games::PC_GameManager* g = Open();
+    auto* ads = Corvane::AdsManager::Instance();
+    ASSERT_NE(ads, nullptr);
+    // The consent question comes first; the SDK starts once it is answered.
+    ASSERT_TRUE(FramesUntil([&] { return harness->engine().FindObjectOfType<sdk::local::ConsentFormWindow>() != nullptr; }))
+        << "no consent form in a European locale";
+    EXPECT_FALSE(ads->IsSDKInitialized());
+    harness->engine().FindObjectOfType<sdk::local::ConsentFormWindow>()->Accept();
+    ASSERT_TRUE(FramesUntil([&] { return ads->IsSDKInitialized(); }));
+    EXPECT_EQ(ads->GetSelectedAdNetwork(), Corvane::AdNetwork::ADMOB);
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "ad_consent.json"));
+    ASSERT_TRUE(FramesUntil([&] { return ads->IsInterstitialAdLoaded(); }));
+
+    OpenLevel("1");
+    ASSERT_TRUE(FramesUntil([&] { return ads->IsBannerShowing(); })) << "the level asks for a banner";
+    PlayLevelThrough(0);
+    int closed = 0;
+    Corvane::AdsManager::OnInterstitialClosed.Subscribe([&closed] { ++closed; });
+    ASSERT_TRUE(Tap(kEnd + "NextButton"));
+    ASSERT_TRUE(FramesUntil([&] { return AdScreen() != nullptr; })) << "no interstitial shown";
+    Settle();
+    EXPECT_EQ(g->currentLevel_->code_, "2");
+    harness->Seconds(2.1f);
+    AdScreen()->Close();
+    ASSERT_TRUE(FramesUntil([&] { return closed == 1; }));
+    EXPECT_EQ(AdScreen(), nullptr);
     ASSERT_TRUE(WaitForPlay());
     EXPECT_EQ(g->currentLevel_->code_, "2");
     Corvane::AdsManager::OnInterstitialClosed.Clear();
