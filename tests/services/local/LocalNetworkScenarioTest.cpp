@@ -57,12 +57,14 @@ protected:
         });
     }
 
-    // Frames until `cond` holds; the network's worker answers in real time.
+    // Short frames until `cond` holds: the network's worker answers in real time, so the wait is
+    // bounded by the wall clock, not by a frame count a busy machine may run through first.
     template <class Cond>
-    bool FramesUntil(Cond cond, int frames = 600) {
-        for (int i = 0; i < frames && !cond(); ++i) {
-            harness->Frame();
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+    bool FramesUntil(Cond cond) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!cond() && std::chrono::steady_clock::now() < deadline) {
+            harness->Frame(0.004f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return cond();
     }
