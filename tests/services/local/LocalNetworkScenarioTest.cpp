@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/MainThread.h"
+#include "engine/platform/Resources.h"
 #include "services/ads/AdsManager.h"
 #include "services/config/AppSettings.h"
 #include "services/sdk/local/ConsentFormWindow.h"
@@ -18,11 +19,12 @@ namespace {
 
 class LocalNetworkScenario : public PairsTest {
 protected:
-    void SetUp() override {}
+    void SetUp() override { previousRoot = engine::Resources::root(); }
     void TearDown() override {
         harness.reset();
         Corvane::AdsManager::ClearBackEnds();
         AppSettings::Reload();
+        engine::Resources::SetRoot(previousRoot);
         PairsTest::TearDown();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
@@ -31,6 +33,7 @@ protected:
     // The shipped settings with banners and interstitials used and, when asked, the local
     // network switched on with quick answers.
     static void ShippedSettingsWithAds(bool localNetwork) {
+        engine::Resources::SetRoot(MENTIS_RESOURCE_DIR);
         AppSettings::Reload();
         AppSettings settings = AppSettings::Get();
         nlohmann::json ads = settings.section("ads");
@@ -73,6 +76,7 @@ protected:
     }
 
     std::filesystem::path dataDir;
+    std::filesystem::path previousRoot;
 };
 
 TEST_F(LocalNetworkScenario, LevelPlayServesTheInterstitialBetweenLevelsAndTheGameGoesOn) {
