@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/LayoutChanges.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -60,6 +61,7 @@ protected:
 
 private:
     void invalidate() {
+        LayoutChanges::Mark();
         dirty_ = true;
         prefWidth_ = -1;
         prefHeightFor_ = -1;
