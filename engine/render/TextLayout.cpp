@@ -53,19 +53,17 @@ bool isCjk(char32_t c) {
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+bool oneOf(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+
 // Characters that may not begin a line (closing marks, small kana, prolonged sound mark).
 bool noBreakBefore(char32_t c) {
-    static constexpr std::u32string_view set =
-        U"、。，．・：；？！゛゜ー‐～…‥〉》」』】〕）］｝〙〗〟’”ゝゞ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
-        U"),.!?:;]}%»›";
-    return set.find(c) != std::u32string_view::npos;
+    return oneOf(U"、。，．・：；？！゛゜ー‐～…‥〉》」』】〕）］｝〙〗〟’”ゝゞ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                 U"),.!?:;]}%»›",
+                 c);
 }
 
 // Characters that may not end a line (opening marks).
-bool noBreakAfter(char32_t c) {
-    static constexpr std::u32string_view set = U"〈《「『【〔（［｛〘〖〝‘“([{«‹";
-    return set.find(c) != std::u32string_view::npos;
-}
+bool noBreakAfter(char32_t c) { return oneOf(U"〈《「『【〔（［｛〘〖〝‘“([{«‹", c); }
 
 bool isBreakingSpace(char32_t c) { return c == U' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x2006) || c == 0x2008 || c == 0x2009 || c == 0x200A; }
 
@@ -126,17 +124,13 @@ bool isAlphabetic(char32_t c) {
 }
 
 bool isVowel(char32_t c) {
-    static constexpr std::u32string_view set =
-        U"aeiouyAEIOUYàáâãäåæèéêëìíîïòóôõöøœùúûüýÿÀÁÂÃÄÅÆÈÉÊËÌÍÎÏÒÓÔÕÖØŒÙÚÛÜÝŸ"
-        U"аеёиоуыэюяіїєАЕЁИОУЫЭЮЯІЇЄ";
-    return set.find(c) != std::u32string_view::npos;
+    return oneOf(U"aeiouyAEIOUYàáâãäåæèéêëìíîïòóôõöøœùúûüýÿÀÁÂÃÄÅÆÈÉÊËÌÍÎÏÒÓÔÕÖØŒÙÚÛÜÝŸ"
+                 U"аеёиоуыэюяіїєАЕЁИОУЫЭЮЯІЇЄ",
+                 c);
 }
 
 // Signs that belong to the letter before them and so never start a line: ь, ъ, й.
-bool staysWithPrevious(char32_t c) {
-    static constexpr std::u32string_view set = U"ьъйЬЪЙ";
-    return set.find(c) != std::u32string_view::npos;
-}
+bool staysWithPrevious(char32_t c) { return oneOf(U"ьъйЬЪЙ", c); }
 
 // Where a word too wide for the line is cut, given the items [start, stop) that fit before the
 // hyphen's own width is counted. A syllable cut is preferred: before a lone consonant between
