@@ -2,6 +2,7 @@
 
 #include "app/scenes/BenchStressScene.h"
 #include "app/scenes/EngineTestScene.h"
+#include "app/scenes/LocalAdsPreview.h"
 #include "core/SplashScene.h"
 #include "core/daily/DailyScene.h"
 #include "core/menu/MenuScenes.h"
@@ -16,6 +17,7 @@ void RegisterScenes(engine::Engine& engine) {
     engine.RegisterScene("BenchStress", BuildBenchStressScene);
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("DailyChallenge", daily::BuildDailyChallengeScene);
+    RegisterLocalAdsPreviewScenes(engine);
     // Games (their scene names are the names the menu and the daily run open).
     for (const games::GameDescriptor& game : games::GameList())
         if (game.build) engine.RegisterScene(std::string(game.entry.scene), game.build);

@@ -29,6 +29,7 @@
 #include "engine/runtime/Runtime.h"
 #include "games/GameList.h"
 #include "games/common/GameController.h"
+#include "services/sdk/local/HouseBannerView.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -137,15 +138,17 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int frames = 300;
     bool everyFrame = false;
+    int width = static_cast<int>(Renderer::kReferenceWidth), height = static_cast<int>(Renderer::kReferenceHeight);
     std::vector<std::string> scenes;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--frames" && i + 1 < argc) frames = std::max(1, std::atoi(argv[++i]));
         else if (a == "--every-frame") everyFrame = true;  // draw even unchanged frames
+        else if (a == "--size" && i + 1 < argc) std::sscanf(argv[++i], "%dx%d", &width, &height);
         else scenes.push_back(a);
     }
     SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    Renderer::InitHeadless(static_cast<int>(Renderer::kReferenceWidth), static_cast<int>(Renderer::kReferenceHeight));
+    if (!Renderer::InitHeadless(width, height)) return 1;
     Resources::SetRoot(MENTIS_RESOURCE_DIR);
     fs::path data = fs::temp_directory_path() / ("mentis-bench-" + std::to_string(getpid()));
     fs::create_directories(data);
@@ -187,6 +190,21 @@ int main(int argc, char** argv) {
                         first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.recordMs, f.drawMs, f.presentMs,
                         f.skippedShare * 100, f.frames, peakRssKb() / 1024.0);
             first = false;
+        }
+        // Local ad network: the menu and a game drawn every frame with its banner strip showing,
+        // against the same frames with ads off.
+        for (const char* s : {"MainMenu", "PairsOfCards"}) {
+            if (!engine.HasScene(s)) continue;
+            const auto cost = [](const Figures& f) { return f.updateMs + f.recordMs + f.drawMs + f.presentMs; };
+            const Figures off = measure(engine, runtime, s, frames, false, true);
+            sdk::local::HouseBannerView* banner =
+                sdk::local::HouseBannerView::Create(sdk::local::HouseAds()[1], 0.075f, false, {});
+            banner->Show();
+            const Figures on = measure(engine, runtime, s, frames, false, true);
+            banner->Destroy();
+            frame(engine, runtime);
+            std::printf("local ads %-12s frame CPU: ads off %.3f ms, local banner showing %.3f ms\n", s, cost(off),
+                        cost(on));
         }
         std::printf("physics step, 500 bodies colliding: %.3f ms CPU per step\n", bench::PhysicsPileStepMs(500, 300));
         bench::PrintWorldHitFigure(engine);

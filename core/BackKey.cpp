@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "services/consent/GDPR.h"
+#include "services/sdk/local/OverlayWidgets.h"
 
 namespace mentis {
 namespace {
@@ -22,6 +23,7 @@ engine::GameObject* DataNotice() {
 
 BackKeyOwner OwnerOfOpenWindows() {
     const GameManager* gm = GameManager::Instance;
+    if (sdk::local::OpenOverlays() > 0) return BackKeyOwner::AdScreen;
     if (Shown(DataNotice())) return BackKeyOwner::DataNotice;
     if (gm && Shown(gm->RateWindow.get())) return BackKeyOwner::RateWindow;
     engine::Engine& e = engine::Engine::Get();
@@ -43,7 +45,7 @@ bool SceneBackKeyDown() {
 }
 
 void BackKeyRouter::Update() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || BackKeyOwnerNow() == BackKeyOwner::AdScreen) return;
     // The rate window closes itself on the key; above it, only the data notice needs closing here.
     if (engine::GameObject* notice = DataNotice(); Shown(notice)) notice->SetActive(false);
 }

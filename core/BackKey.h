@@ -2,13 +2,14 @@
 // The back key goes to the topmost open window. The hub's windows over a scene's own screens take
 // it first: the notice that progress will not be kept and the rate window close on it, the
 // data-protection notice and the guided test's screens ignore it (the guided games have their own
-// rule). Only when none of them is open does a scene's own handler (exit prompt, settings panel,
-// back buttons) see the key.
+// rule). The local ad network's screens and consent form, above everything, handle it themselves.
+// Only when none of them is open does a scene's own handler (exit prompt, settings panel, back
+// buttons) see the key.
 #include "engine/core/Component.h"
 
 namespace mentis {
 
-enum class BackKeyOwner { Scene, DataNotice, RateWindow, Notice, GuidedTest };
+enum class BackKeyOwner { Scene, DataNotice, RateWindow, Notice, GuidedTest, AdScreen };
 
 // The topmost hub window open now or at the end of the last frame, so the answer does not depend
 // on which handler runs first in the frame the key went down (one of them may close a window).

@@ -3,6 +3,7 @@
 #include "core/AnimationFunctions.h"
 #include "core/BackKey.h"
 #include "core/GameManager.h"
+#include "core/GameTextsContainer.h"
 #include "core/SaveFailureNotice.h"
 #include "core/UiBuild.h"
 #include "core/catalog/GameCatalog.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "services/ServicesBootstrap.h"
+#include "services/sdk/local/HouseAds.h"
 #include "services/promo/RateWindow.h"
 #include "services/promo/CrossPromotionChange.h"
 #include "services/promo/Ctrl_BotonAnuncioRemote.h"
@@ -194,6 +196,12 @@ GameManager* BuildHubObject(const HubObjectOptions& options) {
     BuildDebugPanel(*gm, hub);
     BuildDataNotice(hub);
     if (options.withServices) ServicesBootstrap::Create(hub, engine::Prefs::Global().file().parent_path());
+    // The local ad network's screens speak the interface language from the app's own table.
+    sdk::local::SetTextSource([](const std::string& code) {
+        const GameManager* g = GameManager::Instance;
+        const GameTextsContainer* t = GameTextsContainer::Instance;
+        return g && t ? t->texts_.GetText(g->language_, code) : code;
+    });
     e.EndConstruction();
     return GameManager::Instance ? GameManager::Instance : gm;
 }

@@ -19,14 +19,4 @@ constexpr GameDescriptor NotBuilt(std::string_view scene, std::string_view prefi
     return {.entry = {.scene = scene, .prefix = prefix, .category = category}};
 }
 
-// The controller's identity, from the game's descriptor.
-inline GameIdentity IdentityOf(const GameDescriptor& game) {
-    GameIdentity id;
-    id.prefix = game.entry.prefix;
-    id.sceneName = game.entry.scene;
-    id.category = game.entry.category;
-    id.launchedKey = game.entry.launchedKey;
-    return id;
-}
-
 }  // namespace mentis::games

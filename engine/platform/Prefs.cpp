@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -107,21 +108,6 @@ bool getString(const json& entry, const char* plain, const char* hex, std::strin
 }
 
 std::string errnoText() { return std::strerror(errno); }
-
-bool writeAll(int fd, const std::string& data) {
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
-    }
-    return true;
-}
 
 // What Save() writes before the first entry.
 const std::string& fileHeader() {
@@ -357,37 +343,7 @@ bool Prefs::Save() {
     }
     text += "\n ]\n}\n";
 
-    std::error_code ec;
-    fs::path dir = file_.parent_path();
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    const std::string tmp = name + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        return saveFailed("cannot create " + tmp + " (" + errnoText() + ")");
-    }
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-        const std::string why = "writing " + tmp + " failed (" + errnoText() + ")";
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return saveFailed(why);
-    }
-    if (::close(fd) != 0) {
-        const std::string why = "closing " + tmp + " failed (" + errnoText() + ")";
-        ::unlink(tmp.c_str());
-        return saveFailed(why);
-    }
-    if (::rename(tmp.c_str(), name.c_str()) != 0) {
-        const std::string why = "rename failed (" + errnoText() + ")";
-        ::unlink(tmp.c_str());
-        return saveFailed(why);
-    }
-    // The rename itself is only durable once the directory is synced.
-    const std::string dirName = dir.empty() ? "." : dir.string();
-    int dfd = ::open(dirName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (std::string why; !WriteFileAtomically(file_, text, &why)) return saveFailed(why);
     if (lastSaveFailed_) Log::info("Prefs: saving " + name + " works again");
     lastSaveFailed_ = false;
     return true;

@@ -21,6 +21,19 @@ uint64_t g_generation = 0;
 
 SDL_Color toSdl(Color c) { return {Color::to8(c.r), Color::to8(c.g), Color::to8(c.b), Color::to8(c.a)}; }
 
+// The rectangle spanned by an axis-aligned quad's four vertices, when every corner sits on a
+// whole output pixel.
+bool wholePixelRect(const SDL_Vertex* v, SDL_Rect& out) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_FPoint p = v[i].position;
+        if (p.x != std::floor(p.x) || p.y != std::floor(p.y)) return false;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    out = {int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return out.w > 0 && out.h > 0;
+}
+
 Vec2 bilinear(const Vec2 q[4], float s, float t) {
     // q: bottom-left, top-left, top-right, bottom-right; s right, t up.
     Vec2 bottom = Vec2::lerp(q[0], q[3], s), top = Vec2::lerp(q[1], q[2], s);
@@ -236,10 +249,23 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                         tex = nullptr;
                     }
                 }
+                // An opaque plain rectangle on whole pixels is a rectangle fill: the software
+                // renderer rasterises it as two triangles at ten times the cost, same pixels.
+                if (!tex && (fastPaths_ & kRectFill) && c.rect && c.oneColour && v[0].color.a == 255) {
+                    SDL_Rect r;
+                    if (wholePixelRect(v, r)) {
+                        SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
+                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                        SDL_RenderFillRect(renderer_, &r);
+                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                        break;
+                    }
+                }
                 // An unblended, untinted rectangle copy would take the software renderer's other
-                // scaler, which samples differently: it keeps blending.
+                // scaler, which samples differently: it keeps blending unless nothing is scaled.
                 const SDL_Color t0 = v[0].color;
-                const bool plainCopy = tex && c.rect && c.oneColour && t0.r == 255 && t0.g == 255 && t0.b == 255;
+                const bool plainCopy =
+                    tex && c.rect && !c.unscaled && c.oneColour && t0.r == 255 && t0.g == 255 && t0.b == 255;
                 // Triangles keep blending too: their unblended rasteriser rounds differently.
                 const bool copy = (fastPaths_ & kOpaqueCopy) && c.opaqueColours &&
                                   (!tex || (c.opaqueTexture && c.rect && !plainCopy));
@@ -367,6 +393,7 @@ SDL_Texture* Renderer::textureFor(Texture& tex, bool greyscale) {
     lastOpaque_ = tex.opaque(greyscale);
     lastUniform_ = tex.uniform(greyscale);
     lastUniformColour_ = tex.uniformColour(greyscale);
+    lastWidth_ = tex.width(), lastHeight_ = tex.height();
     return t;
 }
 
@@ -394,7 +421,11 @@ void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
         c.vertexCount = uint32_t(verts_.size());
         c.firstIndex = uint32_t(frame_.indices.size());
         c.indexCount = uint32_t(indexCount);
-        if (tex) {
+        if (tex && nextUniform_) {
+            c.opaqueTexture = (nextUniformColour_ & 0xFF) == 0xFF;
+            c.uniformTexture = true;
+            c.uniformColour = nextUniformColour_;
+        } else if (tex) {
             c.opaqueTexture = lastOpaque_;
             c.uniformTexture = lastUniform_;
             c.uniformColour = lastUniform_ ? lastUniformColour_ : 0;
@@ -419,6 +450,17 @@ void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
             }
             c.rect = corners == 0xF;
             c.coversOutput = c.rect && x0 <= 0 && y0 <= 0 && x1 >= output_.x && y1 >= output_.y;
+            if (c.rect && tex) {
+                float u0 = verts_.front().tex_coord.x, u1 = u0, v0 = verts_.front().tex_coord.y, v1 = v0;
+                for (const SDL_Vertex& v : verts_) {
+                    u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
+                    v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
+                }
+                auto whole = [](float f) { return f == std::floor(f); };
+                c.unscaled = whole(x0) && whole(y0) && whole(x1) && whole(y1) &&
+                             std::abs((u1 - u0) * lastWidth_ - (x1 - x0)) < 1e-3f &&
+                             std::abs((v1 - v0) * lastHeight_ - (y1 - y0)) < 1e-3f;
+            }
         }
         frame_.vertices.insert(frame_.vertices.end(), verts_.begin(), verts_.end());
         frame_.indices.insert(frame_.indices.end(), indices_.begin(), indices_.begin() + indexCount);
@@ -428,6 +470,7 @@ void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
     }
     verts_.clear();
     indices_.clear();
+    nextUniform_ = false;
 }
 
 void Renderer::drawTriangles(const Sprite* sprite, const Vertex* v, int n, const int* idx, int ni, bool greyscale) {
@@ -502,14 +545,30 @@ void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, flo
     // whole output pixels so neighbouring slices meet without a seam.
     if (std::abs(q[0].x - q[1].x) < 1e-3f && std::abs(q[0].y - q[3].y) < 1e-3f && scale_ > 0)
         for (Vertex& vx : vert) vx.pos = {std::round(vx.pos.x * scale_) / scale_, std::round(vx.pos.y * scale_) / scale_};
+    // A centre of one colour is drawn on its own, so it can become a plain fill.
+    const Rect& region = sprite->region;
+    const float cx = region.x + sprite->border[0], cy = region.y + sprite->border[3];
+    const float cw = region.w - sprite->border[0] - sprite->border[2], ch = region.h - sprite->border[1] - sprite->border[3];
+    uint32_t centreColour = 0;
+    const bool wholeCentre = cx == std::floor(cx) && cy == std::floor(cy) && cw == std::floor(cw) && ch == std::floor(ch);
+    const bool plainCentre = !greyscale && wholeCentre && sprite->texture &&
+                             sprite->texture->uniformIn(int(cx), int(cy), int(cw), int(ch), centreColour);
     int idx[54], n = 0;
     for (int j = 0; j < 3; ++j)
         for (int i = 0; i < 3; ++i) {
+            if (plainCentre && i == 1 && j == 1) continue;
             int a = j * 4 + i;  // bottom-left of the cell
             int cell[6] = {a + 4, a + 5, a + 1, a + 4, a + 1, a};  // from top-left, see drawQuad
             for (int c : cell) idx[n++] = c;
         }
     drawTriangles(sprite, vert, 16, idx, n, greyscale);
+    if (!plainCentre) return;
+    const Vertex centre[4] = {vert[9], vert[10], vert[6], vert[5]};  // from top-left, see drawQuad
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    nextUniform_ = true;
+    nextUniformColour_ = centreColour;
+    drawTriangles(sprite, centre, 4, quad, 6, greyscale);
+    nextUniform_ = false;
 }
 
 namespace {

@@ -125,8 +125,9 @@ public:
 
     // Ways to draw the same pixels for less, each one on its own switch (all on by default):
     // skip what lies under the last opaque full-screen draw, draw one-colour pictures as plain
-    // fills, and copy opaque pictures without blending.
-    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kAllFastPaths = 7 };
+    // fills, copy opaque pictures without blending, and fill opaque plain rectangles on whole
+    // pixels as rectangles rather than triangles.
+    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kRectFill = 8, kAllFastPaths = 15 };
     void setFastPaths(unsigned mask) { fastPaths_ = mask; }
     unsigned fastPaths() const { return fastPaths_; }
     // Draws the last complete frame again (to compare the fast paths on one picture).
@@ -163,6 +164,10 @@ private:
     uint64_t lastSerial_ = 0;  // content serial of the texture textureFor returned
     bool lastOpaque_ = false, lastUniform_ = false;  // and what its pixels allow
     uint32_t lastUniformColour_ = 0;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    // Set for the next submit only: its texture pixels are all this colour (RGBA).
+    bool nextUniform_ = false;
+    uint32_t nextUniformColour_ = 0;
     unsigned fastPaths_ = kAllFastPaths;
     Vec2 output_, logical_;
     float scale_ = 1;
@@ -196,6 +201,7 @@ private:
         // or of one colour (uniformColour, RGBA), the draw covering the whole output.
         bool opaqueColours = false, oneColour = false, opaqueTexture = false, uniformTexture = false;
         bool rect = false;  // an axis-aligned quad: the software renderer copies it as a rectangle
+        bool unscaled = false;  // and one on whole pixels that copies its texture pixels 1:1
         bool coversOutput = false;
         uint32_t uniformColour = 0;
         bool operator==(const Command&) const = default;

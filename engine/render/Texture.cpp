@@ -27,7 +27,28 @@ uint8_t Texture::alphaAt(int x, int y) const {
     return rgba_[(static_cast<size_t>(y) * width_ + x) * 4 + 3];
 }
 
+bool Texture::uniformIn(int x, int y, int w, int h, uint32_t& rgba) {
+    if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) return false;
+    for (const UniformRect& r : uniformRects_)
+        if (r.x == x && r.y == y && r.w == w && r.h == h) {
+            rgba = r.rgba;
+            return r.uniform;
+        }
+    const uint8_t* first = rgba_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
+    bool uniform = true;
+    for (int row = y; row < y + h && uniform; ++row) {
+        const uint8_t* p = rgba_.data() + (static_cast<size_t>(row) * width_ + x) * 4;
+        for (int i = 0; i < w && uniform; ++i, p += 4) uniform = std::equal(p, p + 4, first);
+    }
+    const uint32_t value = uint32_t(first[0]) << 24 | uint32_t(first[1]) << 16 | uint32_t(first[2]) << 8 | first[3];
+    // A handful of rectangles per picture (its slice centres); past that it is not worth keeping.
+    if (uniformRects_.size() < 8) uniformRects_.push_back({x, y, w, h, uniform, value});
+    rgba = value;
+    return uniform;
+}
+
 void Texture::markDirty() {
+    uniformRects_.clear();
     dirtyAll(colour_);
     dirtyAll(grey_);
 }
@@ -36,6 +57,7 @@ void Texture::markDirty(int x, int y, int w, int h) {
     int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
     x = std::max(0, x), y = std::max(0, y);
     if (x >= x1 || y >= y1) return;
+    uniformRects_.clear();
     for (Gpu* g : {&colour_, &grey_}) {
         if (!g->dirty()) {
             g->x0 = x, g->y0 = y, g->x1 = x1, g->y1 = y1;

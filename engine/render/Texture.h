@@ -40,6 +40,9 @@ public:
     bool opaque(bool greyscale = false) const { return (greyscale ? grey_ : colour_).opaque; }
     bool uniform(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniform; }
     uint32_t uniformColour(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniformColour; }
+    // Whether a pixel rectangle of the picture (in colour) is all one colour, and which (RGBA).
+    // Remembered per rectangle until the pixels change.
+    bool uniformIn(int x, int y, int w, int h, uint32_t& rgba);
 
 private:
     struct Gpu {
@@ -60,6 +63,12 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgba_;
     Gpu colour_, grey_;
+    struct UniformRect {
+        int x, y, w, h;
+        bool uniform;
+        uint32_t rgba;
+    };
+    std::vector<UniformRect> uniformRects_;
 };
 
 }  // namespace engine

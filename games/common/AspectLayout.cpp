@@ -18,6 +18,8 @@ float MainCameraAspectFactor() {
     return AspectFactor(screen.y > 0 ? screen.x / screen.y : 0.f);
 }
 
-float ScreenUnit() { return engine::Canvas::ScreenSize().y / kScreenUnitsTall; }
+engine::Vec2 GameCanvasSize() { return engine::Canvas::ColumnSize(engine::Canvas::ScreenSize()); }
+
+float ScreenUnit() { return GameCanvasSize().y / kScreenUnitsTall; }
 
 }  // namespace mentis::games

@@ -4,6 +4,8 @@
 // used as narrow + f * (wide - narrow), in single precision. A game's size tables truncate the
 // result toward zero where their cells need whole units; its board curves use it untruncated.
 
+#include "engine/core/Math.h"
+
 namespace mentis::games {
 
 // f = 0 below aspect 0.46, else (min(aspect, 0.75) - 0.46) / 0.29.
@@ -12,7 +14,11 @@ float AspectFactor(float aspect);
 // screen's shape (the screen's own when a scene has no camera).
 float MainCameraAspectFactor();
 
-// Layout sizes of the games are given for a screen 640 units tall: canvas pixels per such unit on
+// A game's canvas in design units: the template scene lays it out as a portrait column
+// (engine::Canvas::setPortraitColumn), 1080 wide, as tall as the screen's shape gives.
+engine::Vec2 GameCanvasSize();
+
+// Layout sizes of the games are given for a screen 640 units tall: canvas units per such unit on
 // this screen.
 inline constexpr float kScreenUnitsTall = 640;
 float ScreenUnit();

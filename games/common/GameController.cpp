@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AudioManager.h"
+#include "core/BackKey.h"
 #include "core/GameManager.h"
 #include "core/GameTextsContainer.h"
 #include "core/daily/DailyRun.h"
@@ -14,7 +15,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -89,6 +89,12 @@ void GameController::Initialize(bool fromFade) {
     if (options_.scroll == SelectorScroll::SelectorSwitchedOff) SetActive(LevelSelector, true);
     activeLayer_ = XX_Layer::LevelSelector;
     tutorialDuringLevel_ = false;
+    // Back on the selector inside a daily run, the run's start panel is the way on again: the
+    // selector's Home would leave the run and lose the game's slot.
+    if (gm && gm->modoDailyChallengue) {
+        SetActive(objInicioDaily, true);
+        SetActive(HomeButton, false);
+    }
 
     if (options_.guidedTest && _isOnCustomExperienceMode) {
         OnGuidedTestSetup();
@@ -96,7 +102,7 @@ void GameController::Initialize(bool fromFade) {
         SetActive(Tutorial, false);
         const auto& list = levels();
         if (_customExperienceLevel < 0 || _customExperienceLevel >= static_cast<int>(list.size())) {
-            Log::error(identity_.sceneName + ": the guided test's level " + std::to_string(_customExperienceLevel) +
+            Log::error(std::string(identity_.scene) + ": the guided test's level " + std::to_string(_customExperienceLevel) +
                        " is not in the level list; opening the selector instead");
             SetActive(LevelSelector, true);
             return;
@@ -182,7 +188,7 @@ bool GameController::InputBlocked() const { return leaving_ || fadeRunning(); }
 void GameController::FadeToChangeLayer(XX_Action action) {
     if (fadeRunning()) {
         // The running fade keeps the change it was started for.
-        Log::info(identity_.sceneName + ": a change is under way; " + std::string(ActionName(action)) + " ignored");
+        Log::info(std::string(identity_.scene) + ": a change is under way; " + std::string(ActionName(action)) + " ignored");
         return;
     }
     action_ = action;
@@ -292,7 +298,7 @@ void GameController::InitGame() {
 
 void GameController::PlayResetClip() {
     if (!options_.playResetClip) return;
-    const std::string clip = identity_.prefix + "_WinAnimationReset";
+    const std::string clip = std::string(identity_.prefix) + "_WinAnimationReset";
     if (engine::Animation* anim = boardAnimation_.get(); anim && anim->GetClip(clip)) anim->Play(clip);
 }
 
@@ -327,6 +333,7 @@ void GameController::ApplyDailyButtons() {
     if (daily) {
         SetActive(objInicioDaily, false);
         SetActive(HomeButton, false);
+        SetActive(endLevelsButton_, false);
         OnDailyButtons();
     }
 }
@@ -343,7 +350,8 @@ void GameController::PressHomeButton() {
 
 void GameController::PressLevelSelectorButton() {
     if (InputBlocked() || activeLayer_ != XX_Layer::Game) return;
-    SetActive(HomeButton, true);
+    const GameManager* gm = GameManager::Instance;
+    SetActive(HomeButton, !(gm && gm->modoDailyChallengue));
     SetActive(levelName, true);
     PlayButtonSound();
     FadeToChangeLayer(XX_Action::CloseLevel);
@@ -426,7 +434,7 @@ void GameController::ReportDailyResult(int score) {
         gm->juegosDailyResultados[static_cast<std::size_t>(index)] = -1;
     dailyWrittenAt_ = -1;
     if (!daily::ReportGameResult(*gm, index, score)) {
-        Log::warning(identity_.sceneName + ": the daily run did not take this game's result");
+        Log::warning(std::string(identity_.scene) + ": the daily run did not take this game's result");
         leaving_ = false;
     }
 }
@@ -492,7 +500,7 @@ void GameController::ClickDailyPlay() {
     const auto& list = levels();
     const std::optional<std::size_t> index = DailyPlayLevelIndex(Views(list));
     if (!index) {
-        Log::error(identity_.sceneName + ": no levels to open for the daily run");
+        Log::error(std::string(identity_.scene) + ": no levels to open for the daily run");
         return;
     }
     OpenLevel(list[*index]);
@@ -518,7 +526,8 @@ void GameController::Update() {
 }
 
 void GameController::HandleBackKey() {
-    if (!engine::Input::GetKeyDown(engine::KeyCode::Escape) || InputBlocked()) return;
+    // A hub window over the game (rate window, notices) takes the key first.
+    if (!SceneBackKeyDown() || InputBlocked()) return;
     const GameManager* gm = GameManager::Instance;
     if (gm && gm->modoDailyChallengue && !options_.backKeyInDailyRun) return;
     if (options_.guidedTest && _isOnCustomExperienceMode) return;
@@ -681,7 +690,7 @@ void GameController::PlayEndSound() {
 void GameController::PlayEndAnimation() {
     const bool lose = options_.hasLoseAnimation && score_ <= options_.loseAnimationAtOrBelow;
     if (engine::Animation* anim = boardAnimation_.get())
-        anim->Play(identity_.prefix + (lose ? "_LoseAnimation" : "_WinAnimation"));
+        anim->Play(std::string(identity_.prefix) + (lose ? "_LoseAnimation" : "_WinAnimation"));
 }
 
 // --- helpers ---

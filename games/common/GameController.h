@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/catalog/GameEntry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -37,21 +38,6 @@ class GameManager;
 
 namespace mentis::games {
 
-// Who the game is: its two-letter prefix, scene name and category, and its preference keys.
-struct GameIdentity {
-    std::string prefix{};     // "PC"
-    std::string sceneName{};  // "PairsOfCards"
-    GameCategory category = GameCategory::Memory;
-    // The key prefix of the level records and the first-run flag; empty: prefix + "_level_" and
-    // prefix + "_launched" (FillTheLine's flag is "FLlaunched").
-    std::string levelPrefix{};
-    std::string launchedKey{};
-
-    std::string LevelPrefix() const { return levelPrefix.empty() ? prefix + "_level_" : levelPrefix; }
-    std::string LaunchedKey() const { return launchedKey.empty() ? prefix + "_launched" : launchedKey; }
-    std::string TableName() const { return prefix + "_Levels"; }
-};
-
 class GameController : public engine::Component {
 public:
     // The live controller: set on creation, a later controller takes the slot.
@@ -61,7 +47,8 @@ public:
     GameController(const GameController&) = default;
     ~GameController() override;
 
-    const GameIdentity& identity() const { return identity_; }
+    // Who the game is: its catalogue entry (scene name, prefix, category and the rules of its keys).
+    const GameEntry& identity() const { return identity_; }
     const TemplateOptions& options() const { return options_; }
 
     // --- scene values (the scaffold sets them; a game's scene may replace any) ---
@@ -79,6 +66,8 @@ public:
     engine::Ref<engine::GameObject> FadeInOut;
     engine::Ref<engine::GameObject> objInicioDaily;
     engine::Ref<engine::GameObject> botRieniciarNormal, botNextNormal, botNextDaily;
+    // The end screen's way back to the selector; hidden in the daily run, whose way on is its Next.
+    engine::Ref<engine::GameObject> endLevelsButton_;
     engine::Ref<engine::GameObject> SkipButton;
     // Memorise display: an image with a fill amount and a child "Text".
     engine::Ref<engine::GameObject> showTime_;
@@ -240,8 +229,8 @@ protected:
     void PausePlayClock();
     void ResumePlayClock();
 
-    // Identity and options; a game sets them in its constructor.
-    GameIdentity identity_;
+    // Identity (the game's catalogue entry) and options; a game sets them in its constructor.
+    GameEntry identity_;
     TemplateOptions options_;
 
     // --- state with invariants: the template's calls keep them ---

@@ -100,7 +100,7 @@ void BuildSelector(GameController& c, GameObject* canvas, const TemplateSceneOpt
                                  Call(c, &GameController::PressHomeButton))
                        ->gameObject();
     GameObject* title = ui::Rect("Title", top, {0.18f, 0.1f}, {0.82f, 0.9f});
-    ui::AddCodedLabel(title, c.identity().sceneName, 56, Color::white())->setRaycastTarget(false);
+    ui::AddCodedLabel(title, std::string(c.identity().scene), 56, Color::white())->setRaycastTarget(false);
     c.levelName = title;
     ui::AddButton(top, "TutorialButton", {0.84f, 0.15f}, {0.97f, 0.85f}, "Sprites/UI/icon_help", "",
                   Call(c, &GameController::PressTutorialButton));
@@ -140,7 +140,7 @@ void BuildSelector(GameController& c, GameObject* canvas, const TemplateSceneOpt
     ui::AddImage(panel, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
     ui::AddCodedLabel(ui::Rect("Title", panel, {0.06f, 0.84f}, {0.94f, 0.95f}), "daily_title", 52);
     daily::BuildDailyStepPanel(panel, {0.06f, 0.5f}, {0.94f, 0.82f});
-    ui::AddCodedLabel(ui::Rect("Game", panel, {0.06f, 0.37f}, {0.94f, 0.48f}), c.identity().sceneName, 44);
+    ui::AddCodedLabel(ui::Rect("Game", panel, {0.06f, 0.37f}, {0.94f, 0.48f}), std::string(c.identity().scene), 44);
     ui::AddButton(panel, "PlayButton", {0.18f, 0.22f}, {0.82f, 0.34f}, "Sprites/UI/button_green", "play",
                   Call(c, &GameController::ClickDailyPlay));
     ui::AddButton(panel, "HowToButton", {0.18f, 0.07f}, {0.82f, 0.19f}, "Sprites/UI/button_blue", "how_to_play",
@@ -212,36 +212,44 @@ void BuildGame(GameController& c, GameObject* canvas, const TemplateSceneOptions
     TemplateEndPanel& e = parts.endPanel;
     e.root = end;
     e.dim = Blocker(end, "Dim", Color(0, 0, 0, 0.45f))->gameObject();
+    // The panel picture stretches with the panel; its inner line lies a twelfth in from each side,
+    // so everything on it stays within [0.1, 0.9] and the texts shrink to their boxes.
     GameObject* panel = ui::Rect("Panel", end, {0.08f, 0.25f}, {0.92f, 0.75f});
     e.panel = panel;
     ui::AddImage(panel, "Sprites/UI/panel");
-    c.scoreText_ = e.score = PlainLabel(ui::Rect("Score", panel, {0.05f, 0.72f}, {0.95f, 0.94f}), 96, Color::black());
+    c.scoreText_ = e.score = PlainLabel(ui::Rect("Score", panel, {0.1f, 0.7f}, {0.9f, 0.89f}), 96, Color::black());
     e.score->setBold(true);
+    e.score->setBestFitRange(48, 96);
     c.levelCompletedText_ = e.text =
-        PlainLabel(ui::Rect("Text", panel, {0.05f, 0.48f}, {0.95f, 0.72f}), 44, Color::black());
+        PlainLabel(ui::Rect("Text", panel, {0.1f, 0.44f}, {0.9f, 0.69f}), 44, Color::black());
+    e.text->setBestFitRange(26, 44);
     c.finalTimeText_ = e.time =
-        PlainLabel(ui::Rect("Time", panel, {0.05f, 0.36f}, {0.95f, 0.48f}), 40, Color(0.2f, 0.2f, 0.2f, 1));
-    GameObject* buttons = ui::Rect("Buttons", panel, {0.05f, 0.06f}, {0.95f, 0.3f});
+        PlainLabel(ui::Rect("Time", panel, {0.1f, 0.34f}, {0.9f, 0.43f}), 40, Color(0.2f, 0.2f, 0.2f, 1));
+    e.time->setBestFitRange(24, 40);
+    for (engine::Label* label : {e.score, e.text, e.time}) label->setBestFit(true);
+    GameObject* buttons = ui::Rect("Buttons", panel, {0.1f, 0.11f}, {0.9f, 0.32f});
     e.buttons = buttons;
-    e.levelsButton = ui::AddButton(buttons, "LevelsButton", {0.02f, 0.1f}, {0.3f, 0.9f}, "Sprites/UI/button_grey",
+    e.levelsButton = ui::AddButton(buttons, "LevelsButton", {0, 0.1f}, {0.31f, 0.9f}, "Sprites/UI/button_grey",
                                    "levels", Call(c, &GameController::PressLevelSelectorButton))
                          ->gameObject();
-    c.botRieniciarNormal = ui::AddButton(buttons, "RestartButton", {0.36f, 0.1f}, {0.64f, 0.9f},
+    c.botRieniciarNormal = ui::AddButton(buttons, "RestartButton", {0.345f, 0.1f}, {0.655f, 0.9f},
                                          "Sprites/UI/button_blue", "restart", Call(c, &GameController::PressRestartButton))
                                ->gameObject();
-    c.botNextNormal = ui::AddButton(buttons, "NextButton", {0.7f, 0.1f}, {0.98f, 0.9f}, "Sprites/UI/button_green",
+    c.botNextNormal = ui::AddButton(buttons, "NextButton", {0.69f, 0.1f}, {1, 0.9f}, "Sprites/UI/button_green",
                                     "next", Call(c, &GameController::PressNextLevelButton))
                           ->gameObject();
-    c.botNextDaily = ui::AddButton(buttons, "NextDailyButton", {0.36f, 0.1f}, {0.98f, 0.9f},
+    // In the daily run it is the only way on.
+    c.botNextDaily = ui::AddButton(buttons, "NextDailyButton", {0.2f, 0.1f}, {0.8f, 0.9f},
                                    "Sprites/UI/button_green", "next", Call(c, &GameController::PressNextLevelButton))
                          ->gameObject();
     c.botNextDaily->SetActive(false);
+    c.endLevelsButton_ = e.levelsButton;
     e.restartButton = c.botRieniciarNormal.get();
     e.nextButton = c.botNextNormal.get();
     e.nextDailyButton = c.botNextDaily.get();
     end->SetActive(false);
 
-    const std::string prefix = c.identity().prefix;
+    const std::string prefix(c.identity().prefix);
     auto* anim = game->AddComponent<engine::Animation>();
     anim->playAutomatically = false;
     anim->AddClip(engine::ClipBuilder(prefix + "_WinAnimationReset", 0.05f).active("EndPanel", {{0, false}}).build());
@@ -272,7 +280,7 @@ void BuildTutorial(GameController& c, GameObject* canvas, TemplateSceneParts& pa
 }
 
 void BuildFade(GameController& c, TemplateSceneParts& parts) {
-    GameObject* fade = GameObject::Create(c.identity().prefix + "_FadeInOut");
+    GameObject* fade = GameObject::Create(std::string(c.identity().prefix) + "_FadeInOut");
     auto* canvas = fade->AddComponent<engine::Canvas>();
     canvas->setOverrideSorting(true);
     canvas->setSortingOrder(kGameFadeSortingOrder);
@@ -280,7 +288,7 @@ void BuildFade(GameController& c, TemplateSceneParts& parts) {
     ui::AddImage(ui::Rect("Image", fade, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0));
     fade->AddComponent<XX_FadeFunctions>()->controller_ = &c;
     auto* anim = fade->AddComponent<engine::Animation>();
-    anim->setClip(engine::ClipBuilder(c.identity().prefix + "_Fade", kGameFadeLength)
+    anim->setClip(engine::ClipBuilder(std::string(c.identity().prefix) + "_Fade", kGameFadeLength)
                       .alpha("Image", {{0, 0}, {kGameFadeChangeTime - 0.05f, 1},
                                        {kGameFadeChangeTime + 0.05f, 1}, {kGameFadeLength, 0}})
                       .event(kGameFadeChangeTime, "ChangeLayer")
@@ -304,8 +312,10 @@ TemplateSceneParts BuildTemplateScene(GameController& controller, const Template
     camera->AddComponent<engine::Camera>();
     parts.camera = camera;
 
+    // A portrait column, as the hub's screens: wider screens show it centred over a backdrop.
+    ui::AddScreenBackdrop("Sprites/Splash/background");
     GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::Canvas>()->setPortraitColumn(true);
     parts.canvas = canvas;
     BuildSelector(controller, canvas, options, parts);
     BuildGame(controller, canvas, options, parts);

@@ -23,8 +23,8 @@ struct AdmobPlacementIds {
 
 enum class BannerPosition { TOP = 0, BOTTOM = 1 };
 enum class AdmobBannerSize { BANNER = 0, ADAPTIVE = 1 };
-// LevelPlay's screen-wide banner whose height follows the screen.
-enum class LevelPlayBannerSize { BANNER = 0, SMART = 1 };
+// LevelPlay's banner sizes: 50 dp, screen-wide with its height by screen, 90 dp, 250 dp.
+enum class LevelPlayBannerSize { BANNER = 0, SMART = 1, LARGE = 2, RECTANGLE = 3 };
 enum class AdOrientation { PORTRAIT = 0, LANDSCAPE = 1 };
 
 }  // namespace Corvane

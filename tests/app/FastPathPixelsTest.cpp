@@ -60,7 +60,8 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     ASSERT_TRUE(h.Frame() || true);
     const std::vector<uint8_t> plain = drawShown(0);
     ASSERT_FALSE(plain.empty());
-    for (unsigned path : {Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy, Renderer::kAllFastPaths}) {
+    for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy, Renderer::kSolidFill | Renderer::kRectFill,
+                          Renderer::kAllFastPaths}) {
         const std::vector<uint8_t> fast = drawShown(path);
         ASSERT_EQ(fast.size(), plain.size());
         size_t differing = 0;

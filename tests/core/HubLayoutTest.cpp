@@ -20,6 +20,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollRect.h"
 #include "games/GameList.h"
+#include "games/common/GameController.h"
 #include "tests/core/menu/MenuTestSupport.h"
 
 namespace mentis::test {
@@ -277,6 +278,65 @@ TEST_P(HubLayoutAtShape, EveryHubScreenFitsEveryShapeAndLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(HubLayout, HubLayoutAtShape, ::testing::ValuesIn(kShapes),
                          [](const ::testing::TestParamInfo<Shape>& info) { return std::string("at") + info.param.name; });
+
+}  // namespace
+}  // namespace mentis::test
+
+namespace mentis::test {
+namespace {
+
+// The end screen of every built game: the panel's score, end text, final time and buttons stay
+// inside the picture's inner line (a twelfth of the panel on each side) and every text fits its
+// box, with the longest end text of the language. A game lays out in a portrait column, so 9:16,
+// 3:4 and 16:9 share one layout at different scales: every shape in English, and the tightest
+// (9:16) in Russian and Japanese.
+TEST_F(HubLayout, EveryGamesEndPanelFitsEveryShapeAndLanguage) {
+    for (const games::GameDescriptor& game : games::GameList()) {
+        if (!game.build) continue;
+        const std::string scene(game.entry.scene);
+        for (const Shape& shape : kShapes)
+            for (const char* language : kLanguages) {
+                if (language != kLanguages[0] && shape.height != 1920) continue;
+                const std::string at = scene + " " + shape.name + " " + language;
+                SCOPED_TRACE(at);
+                Launch(shape, language, [&](engine::Prefs& p) { p.SetInt(game.entry.LaunchedKey(), 1); });
+                StartEngine();
+                harness->engine().RegisterScene(scene, game.build);
+                ASSERT_TRUE(harness->engine().LoadSceneNow(scene));
+                harness->Frame();
+                games::GameController* c = games::GameController::Instance;
+                ASSERT_TRUE(c);
+                // Long frames: the drawn waits would cost seconds at these sizes.
+                c->OpenLevel(c->levels().front());
+                for (int i = 0; i < 2; ++i) harness->Frame(0.35f);
+                c->FinishLevel();
+                for (int i = 0; i < 2; ++i) harness->Frame(0.35f);
+                ASSERT_TRUE(harness->Active("Canvas/Game/EndPanel/Panel"));
+                // The longest of the end texts the score bands draw from.
+                std::string longest;
+                for (const char* band : {"a1", "a2", "a3", "b1", "b2", "b3", "c1", "c2", "c3", "d1", "d2"}) {
+                    const std::string text = games::GameController::GetText(std::string("PC_levelcompleted_") + band);
+                    if (text.size() > longest.size()) longest = text;
+                }
+                c->levelCompletedText_->setText(longest);
+                if (c->options().showsFinalTime) c->finalTimeText_->setText("59:59");
+                harness->Frame();
+                ExpectFits("end panel " + at);
+
+                const GameObject* panel = harness->Find("Canvas/Game/EndPanel/Panel");
+                Box frame = BoxOf(panel);
+                const Vec2 inset = (frame.max - frame.min) * (1.f / 12);
+                frame = {frame.min + inset, frame.max - inset};
+                for (engine::Graphic* g : harness->engine().FindObjectsOfType<engine::Graphic>()) {
+                    const GameObject* o = g->gameObject();
+                    if (o == panel || !Under(o, panel) || !g->isActiveAndEnabled()) continue;
+                    EXPECT_TRUE(BoxOf(o).inside(frame, 1)) << PathOf(o) << " crosses the panel's inner line";
+                    if (auto* label = dynamic_cast<engine::Label*>(g); label && !label->text().empty())
+                        EXPECT_TRUE(label->layout().fits) << PathOf(o) << " \"" << label->text() << "\" overruns its box";
+                }
+            }
+    }
+}
 
 }  // namespace
 }  // namespace mentis::test

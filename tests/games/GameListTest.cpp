@@ -170,7 +170,7 @@ TEST_F(BuiltGames, WriteTheRecordsAndFlagTheHubReads) {
 
         const games::GameController* controller = games::GameController::Instance;
         ASSERT_NE(controller, nullptr);
-        EXPECT_EQ(controller->identity().sceneName, scene);
+        EXPECT_EQ(controller->identity().scene, scene);
         EXPECT_EQ(controller->identity().prefix, game.entry.prefix);
         EXPECT_EQ(controller->identity().category, game.entry.category);
 

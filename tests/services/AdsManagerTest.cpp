@@ -3,94 +3,28 @@
 // its replays, relays, rewards, low memory, and the one-instance rules.
 #include <climits>
 
+#include "AdsManagerFixture.h"
 #include "FakeAdsSystem.h"
+#include "FakeMediationSdk.h"
 #include "ServiceTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Prefs.h"
 #include "services/ads/AdsManager.h"
+#include "services/ads/levelplay/LevelPlayAdsSystem.h"
+#include "services/ads/levelplay/LevelPlayBackEnd.h"
 #include "services/analytics/FirebaseManager.h"
 #include "services/platform/SystemControlCRV.h"
 #include "services/sdk/HttpsFetch.h"
 
 using namespace Corvane;
 using servicetest::FakeAdsSystem;
+using servicetest::ServiceAds;
 using servicetest::ServiceFixture;
 
 namespace {
 
 constexpr const char* kPlayed = AdsManager::PLAYED_TIME_PPKEY;
-
-class ServiceAds : public ServiceFixture {
-protected:
-    void SetUp() override {
-        ServiceFixture::SetUp();
-        engine::Prefs::SetGlobal(std::make_unique<engine::Prefs>(""));
-        engine::Time::state().maximumDeltaTime = 10.f;  // one frame may cover a phase tick
-        engine::Application::setSystemMemoryOverride(4096);
-        engine::Application::setLocaleCountryOverride("ES");
-        logSub = AdsManager::OnLogSent.Subscribe(
-            [this](const std::string& text, AdLogContext ctx) { sent.emplace_back(text, ctx); });
-        phaseSub = AdsManager::OnAdPhaseChanged.Subscribe([this](std::optional<AdPhase> p) { phases.push_back(p); });
-        for (AdNetwork n : {AdNetwork::ADMOB, AdNetwork::LEVELPLAY})
-            AdsManager::RegisterBackEnd(n, [this, n](engine::GameObject& o) -> IAdsSystem* {
-                auto* f = o.AddComponent<FakeAdsSystem>();
-                f->network = n;
-                f->start = startMode;
-                fake = f;
-                return f;
-            });
-    }
-    void TearDown() override {
-        if (fake) fake->joinWorker();
-        AdsManager::ClearBackEnds();
-        AdsManager::OnLogSent.Unsubscribe(logSub);
-        AdsManager::OnAdPhaseChanged.Unsubscribe(phaseSub);
-        sdk::SetHttpsTransportForTests(nullptr);
-        engine::Prefs::SetGlobal(std::make_unique<engine::Prefs>(""));
-        ServiceFixture::TearDown();
-    }
-
-    // The remote document holds `adSettings` under "AdSettings" (nothing when empty).
-    void remoteAdSettings(const std::string& adSettings) {
-        nlohmann::json doc = nlohmann::json::object();
-        if (!adSettings.empty()) doc["AdSettings"] = adSettings;
-        std::string body = doc.dump();
-        sdk::SetHttpsTransportForTests(
-            [body](const std::string&, const sdk::FetchLimits&, const std::atomic<bool>*) {
-                return sdk::FetchResult{sdk::FetchError::None, body, ""};
-            });
-        mentis::AppSettings s;
-        s.setSection("remoteConfig", {{"source", "https://config.example.test/app.json"}});
-        s.setSection("hangTracker", {{"timeoutSeconds", 60}});
-        mentis::AppSettings::Set(s);
-    }
-    // Analytics and the manager on one object; runs until the start-up routine has ended.
-    AdsManager* start(const std::string& adSettings = "{}") {
-        remoteAdSettings(adSettings);
-        auto* go = engine::GameObject::Create("Services");
-        go->AddComponent<FirebaseManager>();
-        ads = go->AddComponent<AdsManager>();
-        EXPECT_TRUE(tickUntil([this] { return ads->StartUpFinished(); }, 0.5f));
-        return ads;
-    }
-    // One phase tick of played time.
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) engine.Tick(AdsManager::kPhaseTickSeconds);
-    }
-    bool said(const std::string& sentence) const {
-        for (auto& [t, c] : sent)
-            if (t == sentence) return true;
-        return false;
-    }
-
-    FakeAdsSystem::Start startMode = FakeAdsSystem::Start::Immediate;
-    AdsManager* ads = nullptr;
-    FakeAdsSystem* fake = nullptr;
-    engine::Subscription logSub, phaseSub;
-    std::vector<std::pair<std::string, AdLogContext>> sent;
-    std::vector<std::optional<AdPhase>> phases;
-};
 
 }  // namespace
 
@@ -530,4 +464,48 @@ TEST_F(ServiceAds, WantedBannerIsRecordedAndEveryRefusalSaysWhy) {
         EXPECT_EQ(sent[0].second, s.context) << s.what;
         EXPECT_EQ(countLogs(s.sentence), 1) << s.what;  // and on the console
     }
+}
+
+TEST_F(ServiceAds, RussiaRunsTheLevelPlayBackEndOverItsSdkWithTheKeyTrimmedAndNeverLogged) {
+    auto sdk = std::make_shared<servicetest::FakeMediationSdk>();
+    RegisterLevelPlayBackEnd(sdk);
+    engine::Application::setLocaleCountryOverride("RU");
+    adsSection = {{"useBanner", true}, {"useInterstitial", true}, {"levelPlayAppKeyAndroid", "  lp-key-7f3a9c \t"}};
+    std::vector<ImpressionData> paid;
+    auto paidSub = AdsManager::OnPaidEvent_LevelPlay.Subscribe([&](const ImpressionData& d) { paid.push_back(d); });
+    start();
+    auto* lp = ads->gameObject()->GetComponent<LevelPlayAdsSystem>();
+    ASSERT_NE(lp, nullptr);
+    EXPECT_EQ(ads->GetSelectedAdNetwork(), AdNetwork::LEVELPLAY);
+    EXPECT_FALSE(ads->CurrentAdPhase().has_value());
+    EXPECT_EQ(sdk->appKey, "lp-key-7f3a9c");
+
+    // A banner wished before the SDK is up comes with the start; impressions reach the manager.
+    ads->ShowBanner(true);
+    sdk->started();
+    engine.Tick(0.016f);
+    ASSERT_TRUE(ads->IsSDKInitialized());
+    ASSERT_EQ(sdk->count("LoadBanner"), 1);
+    sdk->bannerLoaded(sdk->lastView());
+    sdk->answer([](sdk::levelplay::MediationListener& l) { l.OnImpression({"house", "banner", "menu", 0.001}); });
+    engine.Tick(0.016f);
+    EXPECT_TRUE(ads->IsBannerShowing());
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0].placement, "menu");
+
+    // The hub destroys the banner before a scene load: no view is left, none destroyed twice,
+    // and the back-end lives on with the manager.
+    engine.RegisterScene("Next", [] {});
+    ads->DestroyBanner();
+    engine.LoadSceneNow("Next");
+    engine.Tick(0.016f);
+    EXPECT_TRUE(sdk->liveViews.empty());
+    EXPECT_EQ(sdk->badBannerDestroys, 0);
+    EXPECT_EQ(ads->gameObject()->GetComponent<LevelPlayAdsSystem>(), lp);
+    ads->ShowBanner(false);
+    EXPECT_EQ(sdk->count("LoadBanner"), 2);
+
+    AdsManager::OnPaidEvent_LevelPlay.Unsubscribe(paidSub);
+    for (auto& [text, ctx] : sent) EXPECT_EQ(text.find("lp-key"), std::string::npos) << text;
+    EXPECT_EQ(countLogs("lp-key"), 0);
 }

@@ -25,7 +25,7 @@ public:
     int framesToStart = 3;
     float bannerHeight = 0.0625f;
     bool initialized = false, bannerWish = false, bannerShowing = false;
-    bool interstitialLoaded = true, rewardedLoaded = true;
+    bool interstitialLoaded = true, rewardedLoaded = true, appOpenLoaded = true;
     bool initializedOnMainThread = false;
     std::vector<std::string> calls;
     Corvane::AdsSystemEvents events;
@@ -74,7 +74,7 @@ public:
     void ShowInterstitialAd() override { calls.push_back("ShowInterstitialAd"); }
     bool IsRewardedAdLoaded() const override { return rewardedLoaded; }
     void ShowRewarded() override { calls.push_back("ShowRewarded"); }
-    bool IsAppOpenAdLoaded() const override { return true; }
+    bool IsAppOpenAdLoaded() const override { return appOpenLoaded; }
     void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
     void SetAppPausedInternally() override { calls.push_back("SetAppPausedInternally"); }
     void ShutDown() override { calls.push_back("ShutDown"); }

@@ -83,7 +83,7 @@ AspectPair FN_EndScale(int cards) {
 // --- controller ---
 
 FN_GameManager::FN_GameManager() {
-    identity_ = IdentityOf(kFindTheNewGame);
+    identity_ = kFindTheNewGame.entry;
     options_ = kFindTheNewGame.options();
 }
 

@@ -115,13 +115,14 @@ void BuildBoard(FN_GameManager& c, GameObject* board) {
 // The shrunk board stays in sight above a lower, flatter end panel.
 void LowerEndPanel(const TemplateEndPanel& end) {
     if (auto* image = end.dim->GetComponent<engine::Image>()) image->setColor(Color(0, 0, 0, 0.25f));
+    // Within the picture's inner line, as the template's panel.
     end.panel->transform().setAnchors({0.06f, 0.02f}, {0.94f, 0.29f});
-    end.score->transform().setAnchors({0.05f, 0.74f}, {0.95f, 0.97f});
-    end.score->setFontSize(80);
-    end.text->transform().setAnchors({0.05f, 0.36f}, {0.95f, 0.74f});
-    end.text->setFontSize(40);
-    end.time->transform().setAnchors({0.05f, 0.3f}, {0.95f, 0.36f});
-    end.buttons->transform().setAnchors({0.05f, 0.04f}, {0.95f, 0.32f});
+    end.score->transform().setAnchors({0.1f, 0.71f}, {0.9f, 0.9f});
+    end.score->setBestFitRange(40, 80);
+    end.text->transform().setAnchors({0.1f, 0.41f}, {0.9f, 0.71f});
+    end.text->setBestFitRange(24, 40);
+    end.time->transform().setAnchors({0.1f, 0.35f}, {0.9f, 0.41f});
+    end.buttons->transform().setAnchors({0.1f, 0.1f}, {0.9f, 0.35f});
 }
 
 // The end clip runs the board's curves for a second (the template's clip ends with its panel) and

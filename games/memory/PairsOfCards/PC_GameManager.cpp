@@ -36,7 +36,7 @@ constexpr float kEndSpacing = 5;
 }  // namespace
 
 PC_GameManager::PC_GameManager() {
-    identity_ = IdentityOf(kPairsOfCardsGame);
+    identity_ = kPairsOfCardsGame.entry;
     options_ = kPairsOfCardsGame.options();
 }
 
@@ -68,7 +68,7 @@ void PC_GameManager::ComputeBoardLayout() {
     // The tables size the board for a screen kScreenUnitsTall units tall, the grid centred
     // on the board panel and shifted down by the offset, clear of the header. A board that would
     // not fit between the header and the banner, or across the screen, is scaled down to fit.
-    const engine::Vec2 screen = engine::Canvas::ScreenSize();
+    const engine::Vec2 screen = GameCanvasSize();
     float unit = ScreenUnit();
     const int cols = lvl ? std::max(1, lvl->cols_) : 1;
     const int rows = (cards + cols - 1) / cols;
@@ -166,7 +166,7 @@ void PC_GameManager::PopulatePanel() {
 
 void PC_GameManager::ResetAnimationPanelTopPadding() {
     engine::Animation* anim = boardAnimation_.get();
-    engine::AnimationClip* clip = anim ? anim->GetClip(identity_.prefix + "_WinAnimationReset") : nullptr;
+    engine::AnimationClip* clip = anim ? anim->GetClip(std::string(identity_.prefix) + "_WinAnimationReset") : nullptr;
     if (!clip) return;
     const float u = layout_.unit;
     const PC_BoardCurves& v = layout_.curves;
@@ -183,7 +183,7 @@ void PC_GameManager::ResetAnimationPanelTopPadding() {
 
 void PC_GameManager::SetWinAnimationPanelScaleCurve() {
     engine::Animation* anim = boardAnimation_.get();
-    engine::AnimationClip* clip = anim ? anim->GetClip(identity_.prefix + "_WinAnimation") : nullptr;
+    engine::AnimationClip* clip = anim ? anim->GetClip(std::string(identity_.prefix) + "_WinAnimation") : nullptr;
     if (!clip) {
         Log::warning("PairsOfCards: the Game screen has no clip PC_WinAnimation; the board will not shrink");
         return;
@@ -332,7 +332,7 @@ engine::Routine PC_GameManager::ReverseTwocards(int first, int second) {
 void PC_GameManager::SiguienteRonda() {
     SetActive(inGameTutotialButton, false);
     ResetAnimationPanelTopPadding();
-    if (engine::Animation* anim = boardAnimation_.get()) anim->Play(identity_.prefix + "_WinAnimationReset");
+    if (engine::Animation* anim = boardAnimation_.get()) anim->Play(std::string(identity_.prefix) + "_WinAnimationReset");
     if (engine::Label* t = timeText_.get()) t->setText("00:00");
     SetActive(timeText_, false);
     SetActive(showTime_, false);
@@ -357,7 +357,7 @@ void PC_GameManager::OnGuidedTestSetup() {
     numRondas = std::max(1, _customExperienceNumRondas);
     // The test leaves its level only through Next.
     SetActive(selectorButton_, false);
-    SetActive(levelsButton_, false);
+    SetActive(endLevelsButton_, false);
 }
 
 // --- sounds ---

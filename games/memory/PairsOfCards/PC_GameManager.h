@@ -60,8 +60,9 @@ public:
     // The Game screen's header; the board keeps below it.
     engine::Ref<engine::GameObject> header_;
     engine::Ref<engine::Label> timeText_;
-    // Buttons that would leave the guided test's level; hidden while it runs.
-    engine::Ref<engine::GameObject> selectorButton_, levelsButton_;
+    // The header button that would leave the guided test's level; hidden while it runs (with the
+    // end screen's Levels button).
+    engine::Ref<engine::GameObject> selectorButton_;
     engine::Ref<Ctrl_FinRonda> ctrl_finRonda;
     int _customExperienceNumRondas = 2;
 

@@ -272,7 +272,6 @@ void BuildPairsOfCardsScene() {
     BuildHeader(*ctl, parts.header);
     BuildBoard(*ctl, parts.board);
     BuildFinRonda(*ctl, parts.game, parts.board);
-    ctl->levelsButton_ = parts.endPanel.levelsButton;
     BuildTutorialDemo(parts.tutorialDemo);
 
     GameObject* templates = GameObject::Create("PC_Templates");

@@ -3,24 +3,16 @@
 // camera's screen shape, and the back key leads back.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/HubObject.h"
-#include "core/HubServices.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Prefs.h"
-#include "engine/testing/Harness.h"
 #include "engine/world/Camera.h"
 #include "games/GameList.h"
 #include "games/common/AspectLayout.h"
 #include "games/common/GameController.h"
 #include "games/common/LevelButtonScript.h"
-#include "tests/core/HubTestSupport.h"
+#include "tests/games/common/GameSceneFixture.h"
 
 namespace mentis::test {
 namespace {
@@ -32,45 +24,21 @@ std::vector<const games::GameDescriptor*> BuiltGames() {
     return built;
 }
 
-class EveryGameSceneTest : public ::testing::TestWithParam<const games::GameDescriptor*> {
+class EveryGameSceneTest : public GameSceneFixture<::testing::TestWithParam<const games::GameDescriptor*>> {
 protected:
-    void SetUp() override {
-        engine::Application::resetForTests();
-        services.Install();
-        harness = std::make_unique<engine::testing::Harness>(engine::testing::HarnessOptions::Logic());
-        engine::Engine& e = harness->engine();
-        const games::GameDescriptor* game = GetParam();
-        e.RegisterScene(std::string(game->entry.scene), [game] {
-            BuildHubObject({.withServices = false});
-            game->build();
-        });
-        RegisterMarkerScenes(e);
-        engine::Prefs::Global().SetInt("Launched", 1);
-        engine::Prefs::Global().SetInt("RateShown", 1);
-    }
-    void TearDown() override {
-        harness.reset();
-        HubServices::Reset();
-        engine::Application::resetForTests();
-        engine::Time::reset();
-    }
+    EveryGameSceneTest() : GameSceneFixture(std::string(GetParam()->entry.scene), GetParam()->build) {}
 
     games::GameController* Open(bool firstRun) {
-        const games::GameIdentity id = games::IdentityOf(*GetParam());
-        engine::Prefs::Global().SetInt(id.LaunchedKey(), firstRun ? 0 : 1);
-        harness->engine().LoadSceneNow(std::string(GetParam()->entry.scene));
-        harness->Frame();
+        PastFirstRuns(GetParam()->entry.LaunchedKey(), firstRun);
+        LoadGameScene();
         return games::GameController::Instance;
     }
-
-    std::unique_ptr<engine::testing::Harness> harness;
-    ServiceLog services;
 };
 
 TEST_P(EveryGameSceneTest, OpensOnTheSelectorPlaysALevelAndGoesBack) {
     games::GameController* c = Open(/*firstRun=*/false);
     ASSERT_TRUE(c);
-    EXPECT_EQ(c->identity().sceneName, GetParam()->entry.scene);
+    EXPECT_EQ(c->identity().scene, GetParam()->entry.scene);
     EXPECT_EQ(c->activeLayer(), games::XX_Layer::LevelSelector);
     ASSERT_GT(c->LevelCount(), 0);
     EXPECT_TRUE(harness->Find("Canvas/LevelSelector/Scroll/Content/Level_1_Button"));

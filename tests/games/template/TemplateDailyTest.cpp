@@ -50,6 +50,38 @@ TEST_F(TemplateDailyTest, StartPanelPlaysTheGamesOwnLevelAndNextReportsTheScoreO
     EXPECT_EQ(Scene(), "NextDailyGame");
 }
 
+TEST_F(TemplateDailyTest, NoWayOutOfALevelLeavesTheRun) {
+    engine::Prefs::Global().SetInt("TG_launched", 1);
+    StartRun();
+    TG_GameManager* g = game();
+    ASSERT_TRUE(Tap("Canvas/LevelSelector/DailyStart/Panel/PlayButton"));
+    Settle(2.8f);
+    // Back from the board: the run's start panel again, with no Home under it.
+    ASSERT_TRUE(Tap("Canvas/Game/Header/SelectorButton"));
+    Settle();
+    EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector);
+    EXPECT_TRUE(Active("Canvas/LevelSelector/DailyStart"));
+    EXPECT_FALSE(Active("Canvas/LevelSelector/TopBar/HomeButton"));
+    EXPECT_TRUE(hub().modoDailyChallengue);
+    EXPECT_EQ(hub().juegosDailyResultados, (std::vector<int>{-1, -1, -1, -1, -1}));
+
+    ASSERT_TRUE(Tap("Canvas/LevelSelector/DailyStart/Panel/PlayButton"));
+    Settle(2.8f);
+    Finish(40);
+    EXPECT_FALSE(Active("Canvas/Game/EndPanel/Panel/Buttons/LevelsButton")) << "the daily Next takes its place";
+    ASSERT_TRUE(Tap("Canvas/Game/EndPanel/Panel/Buttons/NextDailyButton"));
+    EXPECT_EQ(hub().juegosDailyResultados, (std::vector<int>{40, -1, -1, -1, -1}));
+    Settle(1);
+    EXPECT_EQ(Scene(), "NextDailyGame");
+
+    // Out of the run the end screen has its Levels button again.
+    hub().modoDailyChallengue = false;
+    Open();
+    PlayLevel("1");
+    Finish(40);
+    EXPECT_TRUE(Active("Canvas/Game/EndPanel/Panel/Buttons/LevelsButton"));
+}
+
 TEST_F(TemplateDailyTest, NextBeforeAnyLevelEndedReportsZeroAndSkipReportsZero) {
     engine::Prefs::Global().SetInt("TG_launched", 1);
     StartRun();

@@ -1,5 +1,8 @@
 // The template's screens played headless: selector, level, restart, next levels, the way back,
 // the first-run tutorial, the tutorial in each wait of a level, and the back key.
+#include <functional>
+#include <utility>
+
 #include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Sprite.h"
@@ -246,6 +249,29 @@ TEST_F(TemplateGameTest, BackKeyFollowsTheLayer) {
     harness->TapKey(engine::KeyCode::Escape);
     Settle(1);
     EXPECT_EQ(Scene(), "MainMenu");
+}
+
+TEST_F(TemplateGameTest, BackKeyClosesAHubWindowOverTheGameBeforeTheGameSeesIt) {
+    const std::pair<const char*, std::function<engine::GameObject*(GameManager&)>> windows[] = {
+        {"rate window", [](GameManager& gm) { return gm.RateWindow.get(); }},
+        {"progress notice", [](GameManager& gm) { return gm.gameObject()->FindChild("DataNotice"); }},
+    };
+    for (const auto& [name, window] : windows) {
+        SCOPED_TRACE(name);
+        TG_GameManager* g = Open();
+        PlayLevel("1");
+        engine::GameObject* w = window(hub());
+        ASSERT_TRUE(w);
+        w->SetActive(true);
+        harness->Frame();
+        harness->TapKey(engine::KeyCode::Escape);
+        Settle();
+        EXPECT_FALSE(w->activeSelf()) << "the window closes on the key";
+        EXPECT_EQ(g->activeLayer(), XX_Layer::Game) << "and the level goes on";
+        harness->TapKey(engine::KeyCode::Escape);
+        Settle();
+        EXPECT_EQ(g->activeLayer(), XX_Layer::LevelSelector) << "the next press is the game's";
+    }
 }
 
 TEST_F(TemplateGameTest, BackKeyInTheDailyRunOnlyWithItsOption) {

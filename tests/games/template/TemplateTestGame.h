@@ -3,22 +3,16 @@
 // test says, and its options and level table come from the test before the scene loads.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/HubObject.h"
-#include "core/HubServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
-#include "engine/testing/Harness.h"
 #include "games/common/GameController.h"
+#include "games/common/GameHelpers.h"
 #include "games/common/TemplateScene.h"
-#include "tests/core/HubTestSupport.h"
+#include "tests/games/common/GameSceneFixture.h"
 
 namespace mentis::test {
 
@@ -56,9 +50,7 @@ class TG_GameManager : public games::GameControllerOf<TG_GameManager> {
 public:
     TG_GameManager() {
         const TestGameConfig& c = TestGameConfig::Next();
-        identity_.prefix = "TG";
-        identity_.sceneName = tg::kScene;
-        identity_.category = c.category;
+        identity_ = {.scene = tg::kScene, .prefix = "TG", .category = c.category};
         options_ = c.options;
         table_ = c.table;
         showSeconds_ = c.showSeconds;
@@ -136,62 +128,35 @@ private:
         BeginShowTime(tg::ShowTime, showSeconds_);
         co_await engine::wait(showSeconds_);
         if (activeLayer_ != games::XX_Layer::Game) co_return;
-        SetActive(showTime_, false);
+        games::SetActive(showTime_, false);
         StartPlaying();
-    }
-    static void SetActive(const engine::Ref<engine::GameObject>& o, bool on) {
-        if (engine::GameObject* g = o.get()) g->SetActive(on);
     }
     std::string table_;
     float showSeconds_ = 2;
     bool ownInitGame_ = false;
 };
 
-// The test game's scene, a menu and a daily scene that only mark that they were loaded, and the
-// hub's outside calls recorded.
-class TemplateGameTest : public ::testing::Test {
+// The test game's scene on the shared game fixture, its options and table set before each load.
+class TemplateGameTest : public GameSceneFixture<> {
 protected:
+    TemplateGameTest()
+        : GameSceneFixture(tg::kScene, [] {
+              auto* ctl = engine::GameObject::Create("TG_GameManager")->AddComponent<TG_GameManager>();
+              games::BuildTemplateScene(*ctl, {.withHub = false});
+          }) {}
     void SetUp() override {
-        engine::Application::resetForTests();
-        services.Install();
         TestGameConfig::Next() = TestGameConfig{};
-        harness = std::make_unique<engine::testing::Harness>(engine::testing::HarnessOptions::Logic());
-        engine::Engine& e = harness->engine();
-        e.RegisterScene(tg::kScene, [] {
-            BuildHubObject({.withServices = false});
-            auto* ctl = engine::GameObject::Create("TG_GameManager")->AddComponent<TG_GameManager>();
-            games::BuildTemplateScene(*ctl, {.withHub = false});
-        });
-        RegisterMarkerScenes(e);
-        // Ads allowed from the start, so every banner and interstitial request shows.
-        engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
-    }
-    void TearDown() override {
-        harness.reset();
-        HubServices::Reset();
-        engine::Application::resetForTests();
-        engine::Time::reset();
+        GameSceneFixture::SetUp();
     }
 
     // Loads the test game (first run over: no tutorial) and runs its first frame.
     TG_GameManager* Open(bool firstRun = false) {
         if (!firstRun) engine::Prefs::Global().SetInt("TG_launched", 1);
-        harness->engine().LoadSceneNow(tg::kScene);
-        harness->Frame();
+        LoadGameScene();
         return TG_GameManager::Get();
     }
     TG_GameManager* game() { return TG_GameManager::Get(); }
-    GameManager& hub() { return *GameManager::Instance; }
 
-    // Lets a running fade (or any short wait) finish.
-    void Settle(float seconds = games::kGameFadeLength + 0.1f) { harness->Seconds(seconds); }
-    bool Tap(const std::string& path) {
-        bool ok = harness->TapObject(path);
-        return ok;
-    }
-    bool TapLevel(const std::string& code) {
-        return Tap("Canvas/LevelSelector/Scroll/Content/Level_" + code + "_Button");
-    }
     // Opens a level from the selector and waits out the fade and the opening.
     void PlayLevel(const std::string& code) {
         ASSERT_TRUE(TapLevel(code));
@@ -203,14 +168,6 @@ protected:
         game()->FinishLevel();
         Settle();
     }
-    bool Active(const std::string& path) { return harness->Active(path); }
-    std::string Stored(const std::string& key) { return engine::Prefs::Global().GetString(key, "absent"); }
-    std::string Label(const std::string& path) { return harness->LabelText(path); }
-    std::string Scene() { return harness->engine().activeScene(); }
-    void KeepOnlyNewCalls() { services.calls.clear(); }
-
-    std::unique_ptr<engine::testing::Harness> harness;
-    ServiceLog services;
 };
 
 }  // namespace mentis::test

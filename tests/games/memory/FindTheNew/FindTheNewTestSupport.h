@@ -3,25 +3,19 @@
 // cards by path, the new and old pictures read from the controller, and the sounds it plays.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/AudioManager.h"
-#include "core/GameManager.h"
-#include "core/HubObject.h"
-#include "core/HubServices.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/Prefs.h"
-#include "engine/testing/Harness.h"
 #include "games/memory/FindTheNew/FN_Card.h"
 #include "games/memory/FindTheNew/FN_GameManager.h"
 #include "games/memory/FindTheNew/FindTheNewScene.h"
-#include "tests/core/HubTestSupport.h"
+#include "tests/games/common/GameSceneFixture.h"
 
 namespace mentis::test {
 
@@ -43,7 +37,7 @@ private:
     std::optional<std::string> table_;
 };
 
-class FindTheNewTest : public ::testing::Test {
+class FindTheNewTest : public GameSceneFixture<> {
 protected:
     static constexpr const char* kScene = "FindTheNew";
     static constexpr const char* kGrid = "Canvas/Game/Board/CanvasGamePanel/Panel/Content/";
@@ -51,55 +45,36 @@ protected:
     // The overlay between the memorise phase and the play grid, with a little to spare.
     static constexpr float kOverlay = 0.9f;
 
-    void SetUp() override { Start(engine::testing::HarnessOptions::Logic()); }
-    // A fresh engine with these options (a drawn screen of a given size, say).
+    FindTheNewTest()
+        : GameSceneFixture(kScene, [] {
+              auto* ctl = engine::GameObject::Create("FN_GameManager")->AddComponent<FN_TestGameManager>();
+              games::BuildFindTheNewScene(*ctl, {.withHub = false});
+          }) {}
     void Start(engine::testing::HarnessOptions options) {
-        harness.reset();
-        engine::Application::resetForTests();
-        engine::Time::reset();
-        services.Install();
         FN_TestGameManager::NextTable().reset();
-        harness = std::make_unique<engine::testing::Harness>(options);
-        engine::Engine& e = harness->engine();
-        e.RegisterScene(kScene, [] {
-            BuildHubObject({.withServices = false});
-            auto* ctl = engine::GameObject::Create("FN_GameManager")->AddComponent<FN_TestGameManager>();
-            games::BuildFindTheNewScene(*ctl, {.withHub = false});
-        });
-        RegisterMarkerScenes(e);
-        engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
+        GameSceneFixture::Start(options);
     }
+    void SetUp() override { Start(engine::testing::HarnessOptions::Logic()); }
     void TearDown() override {
-        harness.reset();
-        HubServices::Reset();
+        GameSceneFixture::TearDown();
         FN_TestGameManager::NextTable().reset();
-        engine::Application::resetForTests();
-        engine::Time::reset();
     }
 
-    // The app and the game past their first runs (the app's first run clears the game's flag),
-    // the rate window answered and the sound on.
+    // The app and the game past their first runs and the sound on.
     static void PastFirstRuns() {
-        engine::Prefs::Global().SetInt("Launched", 1);
-        engine::Prefs::Global().SetInt("RateShown", 1);
+        GameSceneFixture::PastFirstRuns("FN_launched");
         engine::Prefs::Global().SetInt("SoundAndMusic", 1);
-        engine::Prefs::Global().SetInt("FN_launched", 1);
     }
     // Loads the game (past its first run unless asked) and runs its first frame.
     games::FN_GameManager* Open(bool firstRun = false) {
         if (!firstRun) PastFirstRuns();
-        harness->engine().LoadSceneNow(kScene);
-        harness->Frame();
+        LoadGameScene();
         // Sounds stay listed for the test to read.
         if (AudioManager::Instance) AudioManager::Instance->setEnabled(false);
         return game();
     }
     games::FN_GameManager* game() { return games::FN_GameManager::Get(); }
-    GameManager& hub() { return *GameManager::Instance; }
 
-    void Settle(float seconds = 0.7f) { harness->Seconds(seconds); }
-    bool Tap(const std::string& path) { return harness->TapObject(path); }
-    bool TapLevel(const std::string& code) { return Tap("Canvas/LevelSelector/Scroll/Content/Level_" + code + "_Button"); }
     // From the selector to the level's memorise phase.
     void OpenLevel(const std::string& code) {
         ASSERT_TRUE(TapLevel(code));
@@ -149,15 +124,7 @@ protected:
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
     }
 
-    bool Active(const std::string& path) { return harness->Active(path); }
-    std::string Label(const std::string& path) { return harness->LabelText(path); }
-    std::string Stored(const std::string& key) { return engine::Prefs::Global().GetString(key, "absent"); }
-    std::string Scene() { return harness->engine().activeScene(); }
-    void KeepOnlyNewCalls() { services.calls.clear(); }
     static std::string Text(const char* code) { return games::GameController::GetText(code); }
-
-    std::unique_ptr<engine::testing::Harness> harness;
-    ServiceLog services;
 
 private:
     std::size_t soundsSeen_ = 0;

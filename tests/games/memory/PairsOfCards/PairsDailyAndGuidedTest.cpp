@@ -105,6 +105,8 @@ TEST_F(PairsGuidedTest, ItsLevelOpensAtOnceWithTwoBoardsAndNextMovesTheTestOn) {
     }
     Settle(1.1f);
     ASSERT_TRUE(g->levelEnded());
+    EXPECT_TRUE(Active(kEnd + "RestartButton"));
+    EXPECT_FALSE(Active(kEnd + "LevelsButton")) << "the test leaves its level only through Next";
     EXPECT_GE(g->score(), 50);
     EXPECT_EQ(Stored("PC_level_5"), "1#" + std::to_string(g->score()));
 

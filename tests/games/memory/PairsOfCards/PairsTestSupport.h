@@ -1,22 +1,13 @@
 #pragma once
-// PairsOfCards played headless: its scene with a hub copy, marker scenes for the menu and the
-// daily run, and helpers that tap the board's cards by path, finding pairs through the
-// controller's cards.
+// PairsOfCards played headless on the shared game fixture: helpers that tap the board's cards by
+// path, finding pairs through the controller's cards.
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/GameManager.h"
-#include "core/HubObject.h"
-#include "core/HubServices.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
-#include "engine/platform/Application.h"
-#include "engine/platform/Prefs.h"
-#include "engine/testing/Harness.h"
 #include "engine/ui/Label.h"
 #include "games/common/LevelButtonScript.h"
 #include "games/common/TemplateScene.h"
@@ -24,64 +15,29 @@
 #include "games/memory/PairsOfCards/PC_GameManager.h"
 #include "games/memory/PairsOfCards/PairsOfCardsGame.h"
 #include "games/memory/PairsOfCards/PairsOfCardsScene.h"
-#include "tests/core/HubTestSupport.h"
+#include "tests/games/common/GameSceneFixture.h"
 
 namespace mentis::test {
 
-class PairsTest : public ::testing::Test {
+class PairsTest : public GameSceneFixture<> {
 protected:
     static constexpr const char* kScene = games::kPairsOfCardsGame.entry.scene.data();
     static inline const std::string kContent = "Canvas/Game/Board/CanvasGamePanel/Panel/Content/";
     static inline const std::string kEnd = "Canvas/Game/EndPanel/Panel/Buttons/";
 
-    void SetUp() override { Start(engine::testing::HarnessOptions::Logic()); }
-    void TearDown() override {
-        harness.reset();
-        HubServices::Reset();
-        engine::Application::resetForTests();
-        engine::Time::reset();
-    }
+    PairsTest() : GameSceneFixture(kScene, [] { games::BuildPairsOfCardsScene(); }) {}
 
-    void Start(engine::testing::HarnessOptions options) {
-        harness.reset();
-        engine::Application::resetForTests();
-        engine::Time::reset();
-        services.Install();
-        harness = std::make_unique<engine::testing::Harness>(options);
-        engine::Engine& e = harness->engine();
-        e.RegisterScene(kScene, [] {
-            BuildHubObject({.withServices = false});
-            games::BuildPairsOfCardsScene();
-        });
-        RegisterMarkerScenes(e);
-        engine::Prefs::Global().SetFloat(GameManager::PP_TIME_LEFT_TO_SHOW_ADS, -1);
-    }
-
-    // The app has run before (its first run resets every game's first-run flag) and its rate
-    // window has been answered; this game's first-run tutorial has been seen unless asked.
-    static void Launched(bool gameFirstRun = false) {
-        engine::Prefs::Global().SetInt("Launched", 1);
-        engine::Prefs::Global().SetInt("RateShown", 1);
-        if (!gameFirstRun) engine::Prefs::Global().SetInt("PC_launched", 1);
-    }
+    // The app has run before and its rate window has been answered; this game's first-run
+    // tutorial has been seen unless asked.
+    static void Launched(bool gameFirstRun = false) { PastFirstRuns("PC_launched", gameFirstRun); }
 
     // Loads the game and runs its first frame.
     games::PC_GameManager* Open(bool firstRun = false) {
         Launched(firstRun);
-        harness->engine().LoadSceneNow(kScene);
-        harness->Frame();
+        LoadGameScene();
         return game();
     }
     games::PC_GameManager* game() { return games::PC_GameManager::Get(); }
-    GameManager& hub() { return *GameManager::Instance; }
-
-    void Settle(float seconds = games::kGameFadeLength + 0.1f) { harness->Seconds(seconds); }
-    bool Tap(const std::string& path) { return harness->TapObject(path); }
-    bool TapLevel(const std::string& code) { return Tap("Canvas/LevelSelector/Scroll/Content/Level_" + code + "_Button"); }
-    bool Active(const std::string& path) { return harness->Active(path); }
-    std::string Label(const std::string& path) { return harness->LabelText(path); }
-    std::string Stored(const std::string& key) { return engine::Prefs::Global().GetString(key, "absent"); }
-    std::string Scene() { return harness->engine().activeScene(); }
 
     // Opens a level from the selector and waits out the fade. A button scrolled out of the view
     // is pressed as the player would after scrolling to it.
@@ -175,9 +131,6 @@ protected:
         Settle(1.1f);
         ASSERT_TRUE(game()->levelEnded());
     }
-
-    std::unique_ptr<engine::testing::Harness> harness;
-    ServiceLog services;
 };
 
 }  // namespace mentis::test
