@@ -220,8 +220,6 @@ protected:
     }
 };
 
-// One test per shape, so they run side by side.
-class HubLayoutAtShape : public HubLayout, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(HubLayoutAtShape, EveryHubScreenFitsEveryShapeAndLanguage) {
     const auto done = [](GameManager&) { engine::Prefs::Global().SetInt(daily::DoneKey(daily::LocalToday()), 1); };
@@ -239,6 +237,16 @@ TEST_P(HubLayoutAtShape, EveryHubScreenFitsEveryShapeAndLanguage) {
         ASSERT_TRUE(harness->TapObject("Canvas/Header/SettingsButton"));
         harness->Frame();
         ExpectFits("settings " + at);
+        // With every action button up (a promotion and an ad network whose consent form can be
+        // reopened), and the app-open loading screen over everything.
+        if (GameObject* consent = harness->Find("Canvas/Settings/Panel/Actions/ModifyConsent")) consent->SetActive(true);
+        harness->Frame();
+        ExpectFits("settings with consent " + at);
+        ASSERT_NE(harness->Find("AppOpenLoading/LoadingScreen"), nullptr);
+        harness->Find("AppOpenLoading/LoadingScreen")->SetActive(true);
+        harness->Frame();
+        ExpectFits("app-open loading " + at);
+        harness->Find("AppOpenLoading/LoadingScreen")->SetActive(false);
 
         OpenAgain("DailyChallenge");
         ExpectFits("daily " + at);
@@ -286,12 +294,12 @@ INSTANTIATE_TEST_SUITE_P(HubLayout, HubLayoutAtShape, ::testing::ValuesIn(kShape
 namespace mentis::test {
 namespace {
 
-// The end screen of every built game: the panel's score, end text, final time and buttons stay
+// The selector, the tutorial and the end screen of every built game; on the end screen the panel's score, end text, final time and buttons stay
 // inside the picture's inner line (a twelfth of the panel on each side) and every text fits its
 // box, with the longest end text of the language. A game lays out in a portrait column, so 9:16,
 // 3:4 and 16:9 share one layout at different scales: every shape in English, and the tightest
 // (9:16) in Russian and Japanese.
-TEST_F(HubLayout, EveryGamesEndPanelFitsEveryShapeAndLanguage) {
+TEST_F(HubLayout, EveryGamesScreensAndEndPanelFitEveryShapeAndLanguage) {
     for (const games::GameDescriptor& game : games::GameList()) {
         if (!game.build) continue;
         const std::string scene(game.entry.scene);
@@ -307,6 +315,11 @@ TEST_F(HubLayout, EveryGamesEndPanelFitsEveryShapeAndLanguage) {
                 harness->Frame();
                 games::GameController* c = games::GameController::Instance;
                 ASSERT_TRUE(c);
+                ExpectFits("selector " + at);
+                c->PressTutorialButton();
+                harness->Frame();
+                ExpectFits("tutorial " + at);
+                c->PressCloseTutorialButton();
                 // Long frames: the drawn waits would cost seconds at these sizes.
                 c->OpenLevel(c->levels().front());
                 for (int i = 0; i < 2; ++i) harness->Frame(0.35f);
