@@ -207,7 +207,7 @@ void BuildExitPrompt(GameObject* canvas, Ctrl_MainMenu* menu) {
 GameObject* BuildDailyFace(GameObject* button, const std::string& name, const std::string& art,
                            const std::string& fallback, const std::string& captionName, const std::string& captionCode) {
     GameObject* face = ui::Rect(name, button, {0, 0}, {1, 1});
-    GameObject* icon = ui::Rect("Icon", face, {0.04f, 0.22f}, {0.15f, 0.78f});
+    GameObject* icon = ui::Rect("Icon", face, {0.06f, 0.22f}, {0.16f, 0.78f});
     auto* picture = ui::AddImage(icon, "");
     picture->setSprite(menu::SpriteOr(art, fallback));
     picture->setPreserveAspect(true);

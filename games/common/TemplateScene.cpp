@@ -5,7 +5,6 @@
 #include "core/HubObject.h"
 #include "core/UiBuild.h"
 #include "core/daily/DailyPanels.h"
-#include "core/ui/ColumnScale.h"
 #include "engine/anim/Animation.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/GameObject.h"
@@ -132,11 +131,10 @@ void BuildSelector(GameController& c, GameObject* canvas, const TemplateSceneOpt
     // The daily start panel covers the selector; its Play button picks the level itself.
     GameObject* daily = ui::Rect("DailyStart", selector, {0, 0}, {1, 1});
     Blocker(daily, "Dim", Color(0, 0, 0, 0.55f));
-    // Laid out in the hub's column units and scaled like the column, so it keeps its shape on
-    // every screen; everything stays inside the panel picture's frame.
+    // A fixed size in the column's units, whatever height the screen's shape gives the column;
+    // everything stays inside the panel picture's frame.
     GameObject* panel = GameObject::Create("Panel", daily);
     panel->transform().place({0.5f, 0.5f}, {0, 0}, {920, 840});
-    panel->AddComponent<ColumnScale>();
     ui::AddImage(panel, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
     ui::AddCodedLabel(ui::Rect("Title", panel, {0.06f, 0.84f}, {0.94f, 0.95f}), "daily_title", 52);
     daily::BuildDailyStepPanel(panel, {0.06f, 0.5f}, {0.94f, 0.82f});

@@ -220,6 +220,8 @@ protected:
     }
 };
 
+// One test per shape, so they run side by side.
+class HubLayoutAtShape : public HubLayout, public ::testing::WithParamInterface<Shape> {};
 
 TEST_P(HubLayoutAtShape, EveryHubScreenFitsEveryShapeAndLanguage) {
     const auto done = [](GameManager&) { engine::Prefs::Global().SetInt(daily::DoneKey(daily::LocalToday()), 1); };
@@ -315,10 +317,10 @@ TEST_F(HubLayout, EveryGamesScreensAndEndPanelFitEveryShapeAndLanguage) {
                 harness->Frame();
                 games::GameController* c = games::GameController::Instance;
                 ASSERT_TRUE(c);
-                ExpectFits("selector " + at);
+                ExpectFits("selector " + at, {}, false);
                 c->PressTutorialButton();
                 harness->Frame();
-                ExpectFits("tutorial " + at);
+                ExpectFits("tutorial " + at, {}, false);
                 c->PressCloseTutorialButton();
                 // Long frames: the drawn waits would cost seconds at these sizes.
                 c->OpenLevel(c->levels().front());
