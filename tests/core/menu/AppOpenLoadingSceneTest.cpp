@@ -43,3 +43,26 @@ TEST_F(AppOpenStartScene, DueLaunchIsCoveredUntilTheWaitEnds) {
 
 }  // namespace
 }  // namespace mentis::test
+
+namespace mentis::test {
+namespace {
+
+TEST_F(AppOpenStartScene, RatePromptWaitsForTheReleaseOfTheStart) {
+    Stored([](engine::Prefs& p) {
+        p.SetInt("Launched", 1);
+        p.SetInt("Sessions", 4);
+    });
+    AppSettings::Set(AppSettings::Parse(
+        R"({"ads": {"useAppOpenAd": true, "appOpenAdFrequency": -1, "appOpenLoadingMaxSeconds": 2}})", "test settings"));
+    Open("MainMenu");
+    harness->Seconds(1.5f);
+    EXPECT_FALSE(harness->Active("GameManager/RateWindow"));  // not opened unseen under the screen
+    harness->Seconds(0.7f);
+    EXPECT_FALSE(harness->Active("AppOpenLoading/LoadingScreen"));
+    EXPECT_FALSE(harness->Active("GameManager/RateWindow"));
+    harness->Seconds(1.f);
+    EXPECT_TRUE(harness->Active("GameManager/RateWindow"));
+}
+
+}  // namespace
+}  // namespace mentis::test
