@@ -9,6 +9,7 @@
 #include "core/catalog/GameCatalog.h"
 #include "core/daily/DailyPanels.h"
 #include "core/guided/GuidedTestScene.h"
+#include "core/menu/AppOpenLoadingScreen.h"
 #include "core/menu/Ctrl_MainMenu.h"
 #include "core/menu/MenuCategories.h"
 #include "core/menu/MenuArt.h"
@@ -298,6 +299,8 @@ void BuildMainMenuScene() {
     BuildExitPrompt(canvas, menu);
     // The guided first-launch test and the data-protection notice sit over the menu.
     CustomExperience::AttachGuidedTest(canvas);
+    // The start of the run waits here while an app-open ad may come (once per run).
+    BuildAppOpenLoadingScreen();
 }
 
 }  // namespace mentis

@@ -13,6 +13,8 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
+#include "services/consent/ModifyConsentButton.h"
 
 namespace mentis {
 using engine::Color;
@@ -110,22 +112,40 @@ Ctrl_Settings* BuildMenuSettingsPanel(GameObject* parent, Ctrl_MainMenu* menu) {
     panelCtrl->sSonidoOn = ui::LoadSprite("Sprites/UI/icon_sound_on");
     panelCtrl->sSonidoOff = ui::LoadSprite("Sprites/UI/icon_sound_off");
 
-    TextButton(panel, "Rate", {0.12f, 0.33f}, {0.88f, 0.44f}, "Sprites/UI/button_green", "settings_rate", [self] {
+    // The action buttons stack from the top; hidden ones leave no gap.
+    GameObject* actions = ui::Rect("Actions", panel, {0.12f, 0.15f}, {0.88f, 0.445f});
+    auto* column = actions->AddComponent<engine::VerticalLayoutGroup>();
+    column->setSpacing(14);
+    column->setChildControlSize(true, true);
+    column->setChildForceExpand(true, false);
+    auto stacked = [](engine::Button* b) {
+        b->gameObject()->AddComponent<engine::LayoutElement>()->preferredHeight = 104;
+        return b;
+    };
+    stacked(TextButton(actions, "Rate", {0, 0}, {1, 1}, "Sprites/UI/button_green", "settings_rate", [self] {
         if (Ctrl_Settings* s = self.get()) s->ClickRate();
-    });
+    }));
     engine::Button* more =
-        TextButton(panel, "MoreGames", {0.12f, 0.19f}, {0.88f, 0.3f}, "Sprites/UI/button_blue", "settings_more_games",
-                   [self] {
-                       if (Ctrl_Settings* s = self.get()) s->ClickMoreGames();
-                   });
+        stacked(TextButton(actions, "MoreGames", {0, 0}, {1, 1}, "Sprites/UI/button_blue", "settings_more_games", [self] {
+            if (Ctrl_Settings* s = self.get()) s->ClickMoreGames();
+        }));
     more->gameObject()->SetActive(false);  // shown by the panel when it starts
     panelCtrl->goMoreGames = more->gameObject();
+    // Reopens the ad network's consent form once the back-end allows it.
+    auto* consent = actions->AddComponent<Corvane::ModifyConsentButton>();
+    Ref<Corvane::ModifyConsentButton> consentRef(consent);
+    engine::Button* consentButton =
+        stacked(TextButton(actions, "ModifyConsent", {0, 0}, {1, 1}, "Sprites/UI/button_orange", "settings_consent",
+                           [consentRef] {
+                               if (Corvane::ModifyConsentButton* c = consentRef.get()) c->ButtonClick();
+                           }));
+    consent->_buttonObject = consentButton->gameObject();
 
     // Caption and number meet at the middle with one space's width between them.
-    menu::FittedLabel(ui::Rect("VersionCaption", panel, {0.1f, 0.06f}, {0.496f, 0.14f}), "settings_version", 30, 18,
+    menu::FittedLabel(ui::Rect("VersionCaption", panel, {0.1f, 0.05f}, {0.496f, 0.13f}), "settings_version", 30, 18,
                       Color::rgba8(110, 116, 128))
         ->setAlignment(engine::TextAnchor::MiddleRight);
-    auto* version = ui::Rect("Version", panel, {0.504f, 0.06f}, {0.9f, 0.14f})->AddComponent<engine::Label>();
+    auto* version = ui::Rect("Version", panel, {0.504f, 0.05f}, {0.9f, 0.13f})->AddComponent<engine::Label>();
     version->setFontSize(30);
     version->setAlignment(engine::TextAnchor::MiddleLeft);
     version->setColor(Color::rgba8(110, 116, 128));

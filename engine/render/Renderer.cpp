@@ -125,6 +125,7 @@ bool Renderer::createHeadlessTarget(int w, int h) {
     if (surface_) SDL_FreeSurface(surface_);
     surface_ = surface;
     renderer_ = ren;
+    scaledCopies_.clear();
     software_ = true;
     frame_.clear();
     shown_.clear();
@@ -203,6 +204,7 @@ void Renderer::redrawShown() {
 }
 
 void Renderer::run(const DrawList& list, size_t from, size_t to) {
+    const bool wholeFrame = from == 0;
     // Whatever the last opaque draw over the whole output (with no clip) covers is never seen.
     if ((fastPaths_ & kOcclusion) && from == 0) {
         bool clipOn = false;
@@ -218,10 +220,19 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
             from = start;
         }
     }
+    const bool copies = (fastPaths_ & kScaledCopies) && surface_;
+    if (copies && wholeFrame) scaledCopies_.frameStarted();
+    ScaledCopies::Draw copyDraw;
+    for (size_t i = 0; i < from; ++i) {  // the clip in force where this run starts
+        const Command& c = list.commands[i];
+        if (c.kind == Command::Clear) copyDraw.clipOn = false;
+        else if (c.kind == Command::Clip) copyDraw.clipOn = c.clipOn, copyDraw.clip = {c.x, c.y, c.w, c.h};
+    }
     for (size_t i = from; i < to; ++i) {
         const Command& c = list.commands[i];
         switch (c.kind) {
             case Command::Clear:
+                copyDraw.clipOn = false;
                 SDL_RenderSetClipRect(renderer_, nullptr);
                 SDL_SetRenderDrawColor(renderer_, Uint8(c.colour >> 24), Uint8(c.colour >> 16), Uint8(c.colour >> 8),
                                        Uint8(c.colour));
@@ -229,6 +240,8 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                 break;
             case Command::Clip: {
                 SDL_Rect r{c.x, c.y, c.w, c.h};
+                copyDraw.clipOn = c.clipOn;
+                copyDraw.clip = r;
                 SDL_RenderSetClipRect(renderer_, c.clipOn ? &r : nullptr);
                 break;
             }
@@ -261,6 +274,19 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                         break;
                     }
                 }
+                if (tex && copies && c.cells && c.oneColour) {
+                    drawCells(list, c, copyDraw);
+                    break;
+                }
+                if (tex && copies && c.rect && !c.unscaled && c.oneColour) {
+                    copyDraw.source = c.source;
+                    copyDraw.greyscale = c.greyscale;
+                    copyDraw.serial = c.serial;
+                    copyDraw.vertices = v;
+                    copyDraw.indices = list.indices.data() + c.firstIndex;
+                    SDL_RenderFlush(renderer_);
+                    if (scaledCopies_.draw(copyDraw, surface_)) break;
+                }
                 // An unblended, untinted rectangle copy would take the software renderer's other
                 // scaler, which samples differently: it keeps blending unless nothing is scaled.
                 const SDL_Color t0 = v[0].color;
@@ -282,6 +308,20 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                 break;
             }
         }
+    }
+}
+
+void Renderer::drawCells(const DrawList& list, const Command& c, ScaledCopies::Draw& copy) {
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+    const int* idx = list.indices.data() + c.firstIndex;
+    copy.source = c.source, copy.greyscale = c.greyscale, copy.serial = c.serial;
+    SDL_RenderFlush(renderer_);
+    for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
+        // Each cell was emitted from its top-left corner round, as drawQuad does.
+        const SDL_Vertex cell[4] = {v[idx[k]], v[idx[k + 1]], v[idx[k + 2]], v[idx[k + 5]]};
+        copy.vertices = cell, copy.indices = quad;
+        if (!scaledCopies_.draw(copy, surface_)) SDL_RenderGeometry(renderer_, c.texture, cell, 4, quad, 6);
     }
 }
 
@@ -394,6 +434,7 @@ SDL_Texture* Renderer::textureFor(Texture& tex, bool greyscale) {
     lastUniform_ = tex.uniform(greyscale);
     lastUniformColour_ = tex.uniformColour(greyscale);
     lastWidth_ = tex.width(), lastHeight_ = tex.height();
+    lastSource_ = &tex, lastGreyscale_ = greyscale;
     return t;
 }
 
@@ -417,6 +458,8 @@ void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
         c.kind = Command::Geometry;
         c.texture = tex;
         c.serial = tex ? serial : 0;
+        if (tex) c.source = lastSource_, c.greyscale = lastGreyscale_;
+        c.cells = nextCells_ && indexCount % 6 == 0;
         c.firstVertex = uint32_t(frame_.vertices.size());
         c.vertexCount = uint32_t(verts_.size());
         c.firstIndex = uint32_t(frame_.indices.size());
@@ -470,7 +513,7 @@ void Renderer::submit(SDL_Texture* tex, uint64_t serial, int indexCount) {
     }
     verts_.clear();
     indices_.clear();
-    nextUniform_ = false;
+    nextUniform_ = nextCells_ = false;
 }
 
 void Renderer::drawTriangles(const Sprite* sprite, const Vertex* v, int n, const int* idx, int ni, bool greyscale) {
@@ -543,7 +586,8 @@ void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, flo
         for (int i = 0; i < 4; ++i) vert[j * 4 + i] = {bilinear(q, s[i], tt[j]), tint, {u[i], v[j]}};
     // Unrotated slices become rectangle copies, each rounded on its own: put the shared edges on
     // whole output pixels so neighbouring slices meet without a seam.
-    if (std::abs(q[0].x - q[1].x) < 1e-3f && std::abs(q[0].y - q[3].y) < 1e-3f && scale_ > 0)
+    const bool unrotated = std::abs(q[0].x - q[1].x) < 1e-3f && std::abs(q[0].y - q[3].y) < 1e-3f && scale_ > 0;
+    if (unrotated)
         for (Vertex& vx : vert) vx.pos = {std::round(vx.pos.x * scale_) / scale_, std::round(vx.pos.y * scale_) / scale_};
     // A centre of one colour is drawn on its own, so it can become a plain fill.
     const Rect& region = sprite->region;
@@ -561,7 +605,9 @@ void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, flo
             int cell[6] = {a + 4, a + 5, a + 1, a + 4, a + 1, a};  // from top-left, see drawQuad
             for (int c : cell) idx[n++] = c;
         }
+    nextCells_ = unrotated;
     drawTriangles(sprite, vert, 16, idx, n, greyscale);
+    nextCells_ = false;
     if (!plainCentre) return;
     const Vertex centre[4] = {vert[9], vert[10], vert[6], vert[5]};  // from top-left, see drawQuad
     static const int quad[6] = {0, 1, 2, 0, 2, 3};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/ScaledCopies.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -126,12 +127,22 @@ public:
     // Ways to draw the same pixels for less, each one on its own switch (all on by default):
     // skip what lies under the last opaque full-screen draw, draw one-colour pictures as plain
     // fills, copy opaque pictures without blending, and fill opaque plain rectangles on whole
-    // pixels as rectangles rather than triangles.
-    enum FastPath : unsigned { kOcclusion = 1, kSolidFill = 2, kOpaqueCopy = 4, kRectFill = 8, kAllFastPaths = 15 };
+    // pixels as rectangles rather than triangles, and (on a software target) blend pictures drawn
+    // at one size frame after frame from a copy scaled once.
+    enum FastPath : unsigned {
+        kOcclusion = 1,
+        kSolidFill = 2,
+        kOpaqueCopy = 4,
+        kRectFill = 8,
+        kScaledCopies = 16,
+        kAllFastPaths = 31
+    };
     void setFastPaths(unsigned mask) { fastPaths_ = mask; }
     unsigned fastPaths() const { return fastPaths_; }
     // Draws the last complete frame again (to compare the fast paths on one picture).
     void redrawShown();
+    // Bytes held by scaled copies.
+    size_t scaledCopyBytes() const { return scaledCopies_.bytes(); }
 
     // Called by a texture about to free its SDL texture: recorded draws that use it run first.
     void textureReleasing(SDL_Texture* texture);
@@ -147,7 +158,10 @@ private:
     void recordClip(bool on, int x, int y, int w, int h);
     void runRecorded();  // what is recorded and not yet on the target
     struct DrawList;
+    struct Command;
     void run(const DrawList& list, size_t from, size_t to);
+    // A textured list of cells, each from its scaled copy where one is ready.
+    void drawCells(const DrawList& list, const Command& c, ScaledCopies::Draw& copy);
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
     // Every textured submit takes its texture through here, so the draw carries that texture's
     // own opaque/one-colour facts (the fast paths read them).
@@ -165,8 +179,12 @@ private:
     bool lastOpaque_ = false, lastUniform_ = false;  // and what its pixels allow
     uint32_t lastUniformColour_ = 0;
     int lastWidth_ = 0, lastHeight_ = 0;
+    const Texture* lastSource_ = nullptr;
+    bool lastGreyscale_ = false;
+    ScaledCopies scaledCopies_;
     // Set for the next submit only: its texture pixels are all this colour (RGBA).
     bool nextUniform_ = false;
+    bool nextCells_ = false;  // and it is a list of unrotated quads, six indices each
     uint32_t nextUniformColour_ = 0;
     unsigned fastPaths_ = kAllFastPaths;
     Vec2 output_, logical_;
@@ -194,6 +212,8 @@ private:
         bool clipOn = false;
         SDL_Texture* texture = nullptr;
         uint64_t serial = 0;
+        const Texture* source = nullptr;  // whose pixels the texture holds
+        bool greyscale = false;
         int x = 0, y = 0, w = 0, h = 0;  // clip rectangle, output pixels
         uint32_t colour = 0;             // clear colour, RGBA
         uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
@@ -203,6 +223,7 @@ private:
         bool rect = false;  // an axis-aligned quad: the software renderer copies it as a rectangle
         bool unscaled = false;  // and one on whole pixels that copies its texture pixels 1:1
         bool coversOutput = false;
+        bool cells = false;  // quads on whole pixels, six indices each from the top-left corner round
         uint32_t uniformColour = 0;
         bool operator==(const Command&) const = default;
     };

@@ -27,6 +27,16 @@ uint8_t Texture::alphaAt(int x, int y) const {
     return rgba_[(static_cast<size_t>(y) * width_ + x) * 4 + 3];
 }
 
+uint32_t Texture::ToArgb(const uint8_t* p, bool greyscale) {
+    uint32_t cr = p[0], cg = p[1], cb = p[2];
+    if (greyscale) {
+        // Perceptual luminance, the weights UI greyscale effects conventionally use.
+        uint32_t l = (cr * 77 + cg * 150 + cb * 29 + 128) >> 8;
+        cr = cg = cb = l;
+    }
+    return (uint32_t(p[3]) << 24) | (cr << 16) | (cg << 8) | cb;
+}
+
 bool Texture::uniformIn(int x, int y, int w, int h, uint32_t& rgba) {
     if (x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > width_ || y + h > height_) return false;
     for (const UniformRect& r : uniformRects_)
@@ -110,15 +120,7 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
     uint32_t* out = staging.data();
     for (int y = gpu.y0; y < gpu.y1; ++y) {
         const uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + gpu.x0) * 4;
-        for (int x = 0; x < w; ++x, p += 4) {
-            uint32_t cr = p[0], cg = p[1], cb = p[2];
-            if (greyscale) {
-                // Perceptual luminance, the weights UI greyscale effects conventionally use.
-                uint32_t l = (cr * 77 + cg * 150 + cb * 29 + 128) >> 8;
-                cr = cg = cb = l;
-            }
-            *out++ = (uint32_t(p[3]) << 24) | (cr << 16) | (cg << 8) | cb;
-        }
+        for (int x = 0; x < w; ++x, p += 4) *out++ = ToArgb(p, greyscale);
     }
     SDL_Rect rect{gpu.x0, gpu.y0, w, h};
     gpu.opaque = gpu.uniform = false;

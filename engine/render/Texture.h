@@ -40,6 +40,8 @@ public:
     bool opaque(bool greyscale = false) const { return (greyscale ? grey_ : colour_).opaque; }
     bool uniform(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniform; }
     uint32_t uniformColour(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniformColour; }
+    // One RGBA pixel as it is uploaded: ARGB, in luminance for the greyscale copy.
+    static uint32_t ToArgb(const uint8_t* rgba, bool greyscale);
     // Whether a pixel rectangle of the picture (in colour) is all one colour, and which (RGBA).
     // Remembered per rectangle until the pixels change.
     bool uniformIn(int x, int y, int w, int h, uint32_t& rgba);

@@ -102,8 +102,8 @@ void GameController::Initialize(bool fromFade) {
         SetActive(Tutorial, false);
         const auto& list = levels();
         if (_customExperienceLevel < 0 || _customExperienceLevel >= static_cast<int>(list.size())) {
-            Log::error(std::string(identity_.scene) + ": the guided test's level " + std::to_string(_customExperienceLevel) +
-                       " is not in the level list; opening the selector instead");
+            Log::error(std::string(identity_.scene) + ": the guided test's level " +
+                       std::to_string(_customExperienceLevel) + " is not in the level list; opening the selector instead");
             SetActive(LevelSelector, true);
             return;
         }
@@ -188,7 +188,8 @@ bool GameController::InputBlocked() const { return leaving_ || fadeRunning(); }
 void GameController::FadeToChangeLayer(XX_Action action) {
     if (fadeRunning()) {
         // The running fade keeps the change it was started for.
-        Log::info(std::string(identity_.scene) + ": a change is under way; " + std::string(ActionName(action)) + " ignored");
+        Log::info(std::string(identity_.scene) + ": a change is under way; " + std::string(ActionName(action)) +
+                  " ignored");
         return;
     }
     action_ = action;

@@ -26,6 +26,8 @@ struct FastPathCase {
 std::vector<uint8_t> drawShown(unsigned fastPaths) {
     Renderer& r = *Renderer::Get();
     r.setFastPaths(fastPaths);
+    // Twice: scaled copies are made for pictures drawn at one size in two frames running.
+    r.redrawShown();
     r.redrawShown();
     int w = 0, h = 0;
     return r.readPixels(w, h);
@@ -60,8 +62,9 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     ASSERT_TRUE(h.Frame() || true);
     const std::vector<uint8_t> plain = drawShown(0);
     ASSERT_FALSE(plain.empty());
-    for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy, Renderer::kSolidFill | Renderer::kRectFill,
-                          Renderer::kAllFastPaths}) {
+    for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy,
+                                                         Renderer::kSolidFill | Renderer::kRectFill,
+                                                         Renderer::kScaledCopies, Renderer::kAllFastPaths}) {
         const std::vector<uint8_t> fast = drawShown(path);
         ASSERT_EQ(fast.size(), plain.size());
         size_t differing = 0;

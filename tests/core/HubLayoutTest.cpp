@@ -143,6 +143,15 @@ TEST_F(HubLayout, EveryHubScreenFitsEveryShapeAndLanguage) {
             ASSERT_TRUE(harness->TapObject("Canvas/Header/SettingsButton"));
             harness->Frame();
             ExpectFits("settings " + at);
+            // With every action button up (a promotion and an ad network whose consent form can be
+            // reopened), and the app-open loading screen over everything.
+            if (GameObject* consent = harness->Find("Canvas/Settings/Panel/Actions/ModifyConsent")) consent->SetActive(true);
+            harness->Frame();
+            ExpectFits("settings with consent " + at);
+            ASSERT_NE(harness->Find("AppOpenLoading/LoadingScreen"), nullptr);
+            harness->Find("AppOpenLoading/LoadingScreen")->SetActive(true);
+            harness->Frame();
+            ExpectFits("app-open loading " + at);
 
             Launch(shape, language, [](engine::Prefs& p) { p.DeleteKey("GDPR_SHOWN"); });
             engine::Application::setLocaleCountryOverride("ES");
@@ -175,12 +184,12 @@ TEST_F(HubLayout, EveryHubScreenFitsEveryShapeAndLanguage) {
 namespace mentis::test {
 namespace {
 
-// The end screen of every built game: the panel's score, end text, final time and buttons stay
+// The selector, the tutorial and the end screen of every built game; on the end screen the panel's score, end text, final time and buttons stay
 // inside the picture's inner line (a twelfth of the panel on each side) and every text fits its
 // box, with the longest end text of the language. A game lays out in a portrait column, so 9:16,
 // 3:4 and 16:9 share one layout at different scales: every shape in English, and the tightest
 // (9:16) in Russian and Japanese.
-TEST_F(HubLayout, EveryGamesEndPanelFitsEveryShapeAndLanguage) {
+TEST_F(HubLayout, EveryGamesScreensAndEndPanelFitEveryShapeAndLanguage) {
     for (const games::GameDescriptor& game : games::GameList()) {
         if (!game.build) continue;
         const std::string scene(game.entry.scene);
@@ -196,6 +205,11 @@ TEST_F(HubLayout, EveryGamesEndPanelFitsEveryShapeAndLanguage) {
                 harness->Frame();
                 games::GameController* c = games::GameController::Instance;
                 ASSERT_TRUE(c);
+                ExpectFits("selector " + at);
+                c->PressTutorialButton();
+                harness->Frame();
+                ExpectFits("tutorial " + at);
+                c->PressCloseTutorialButton();
                 // Long frames: the drawn waits would cost seconds at these sizes.
                 c->OpenLevel(c->levels().front());
                 for (int i = 0; i < 2; ++i) harness->Frame(0.35f);

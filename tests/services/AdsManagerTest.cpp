@@ -473,6 +473,7 @@ TEST_F(ServiceAds, RussiaRunsTheLevelPlayBackEndOverItsSdkWithTheKeyTrimmedAndNe
     adsSection = {{"useBanner", true}, {"useInterstitial", true}, {"levelPlayAppKeyAndroid", "  lp-key-7f3a9c \t"}};
     std::vector<ImpressionData> paid;
     auto paidSub = AdsManager::OnPaidEvent_LevelPlay.Subscribe([&](const ImpressionData& d) { paid.push_back(d); });
+    sdk->script.Script("Start", servicetest::ScriptedAnswer::Success().held());
     start();
     auto* lp = ads->gameObject()->GetComponent<LevelPlayAdsSystem>();
     ASSERT_NE(lp, nullptr);
@@ -482,12 +483,11 @@ TEST_F(ServiceAds, RussiaRunsTheLevelPlayBackEndOverItsSdkWithTheKeyTrimmedAndNe
 
     // A banner wished before the SDK is up comes with the start; impressions reach the manager.
     ads->ShowBanner(true);
-    sdk->started();
+    sdk->script.ReleaseHeld();
     engine.Tick(0.016f);
     ASSERT_TRUE(ads->IsSDKInitialized());
     ASSERT_EQ(sdk->count("LoadBanner"), 1);
-    sdk->bannerLoaded(sdk->lastView());
-    sdk->answer([](sdk::levelplay::MediationListener& l) { l.OnImpression({"house", "banner", "menu", 0.001}); });
+    sdk->raise([](sdk::levelplay::MediationListener& l) { l.OnImpression({"house", "banner", "menu", 0.001}); });
     engine.Tick(0.016f);
     EXPECT_TRUE(ads->IsBannerShowing());
     ASSERT_EQ(paid.size(), 1u);

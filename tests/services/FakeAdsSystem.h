@@ -25,7 +25,7 @@ public:
     int framesToStart = 3;
     float bannerHeight = 0.0625f;
     bool initialized = false, bannerWish = false, bannerShowing = false;
-    bool interstitialLoaded = true, rewardedLoaded = true, appOpenLoaded = true;
+    bool interstitialLoaded = true, rewardedLoaded = true, appOpenLoaded = true, consentFormReady = false;
     bool initializedOnMainThread = false;
     std::vector<std::string> calls;
     Corvane::AdsSystemEvents events;
@@ -77,6 +77,8 @@ public:
     bool IsAppOpenAdLoaded() const override { return appOpenLoaded; }
     void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
     void SetAppPausedInternally() override { calls.push_back("SetAppPausedInternally"); }
+    bool IsConsentFormModificationReady() const override { return consentFormReady; }
+    void ShowConsentForm() override { calls.push_back("ShowConsentForm"); }
     void ShutDown() override { calls.push_back("ShutDown"); }
     Corvane::AdsSystemEvents& Events() override { return events; }
 

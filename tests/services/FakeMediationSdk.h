@@ -1,17 +1,24 @@
 #pragma once
-// A scripted mediation SDK for the LevelPlay back-end's tests. It keeps every call and setting it
-// was given and answers only when the test says so: each answer runs on the calling thread, so a
-// test answers late (after ticking the fake clock), never, twice, from a thread of its own, or after
-// the back-end is gone. Banner views are numbered; destroying one that is not live is counted as a
-// fault of the caller.
+// A scripted mediation SDK for the LevelPlay back-end's tests. The start, every load and every show
+// take their answer from `script` (names below), so it comes now, late, never, twice, from another
+// thread or only when the test releases it. Each answer goes to the listener that was set when the
+// call was made, as an SDK request in flight holds it: released after the back-end is gone, it
+// still arrives. The fake keeps every call and setting, numbers its banner views and counts a
+// destroy of a view that is not live as a fault of the caller.
+//
+// Answer names: "Start", "Load:Interstitial", "Load:Rewarded", "BannerLoad", "Show:Interstitial",
+// "Show:Rewarded". A successful show plays the ad through (opened, then closed; a rewarded one
+// earns its reward first); a failed one reports its show failure.
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "ScriptedSdk.h"
 #include "services/sdk/levelplay/MediationSdk.h"
 
 namespace servicetest {
@@ -20,6 +27,11 @@ class FakeMediationSdk : public sdk::levelplay::MediationSdk {
 public:
     using Listener = sdk::levelplay::MediationListener;
     using ViewId = sdk::levelplay::BannerViewId;
+
+    ~FakeMediationSdk() override { script.JoinThreads(); }
+
+    ScriptedSdk script;
+    std::string version = "8.4.0";
 
     // --- what the back-end did (main thread) ---
     std::vector<std::string> calls;
@@ -31,7 +43,7 @@ public:
     std::set<ViewId> liveViews;
     int badBannerDestroys = 0;  // destroy of a view that is not live
 
-    // --- SDK state the back-end reads ---
+    // --- SDK state the back-end reads; a test may set it directly ---
     std::atomic<bool> interstitialReady{false}, rewardedAvailable{false};
 
     int count(const std::string& call) const {
@@ -40,59 +52,15 @@ public:
         return n;
     }
     ViewId lastView() const { return nextView_ - 1; }
-    bool hasListener() const { return listenerNow() != nullptr; }
-    // The listener as the SDK holds it now (a test may keep it to answer after it was replaced).
     std::shared_ptr<Listener> listenerNow() const {
         std::lock_guard lock(mutex_);
         return listener_;
     }
-
-    // --- answers, on the calling thread ---
+    bool hasListener() const { return listenerNow() != nullptr; }
+    // A callback nobody asked for, to the listener set now, on the calling thread.
     template <class Fn>
-    void answer(Fn fn) {
+    void raise(Fn fn) {
         if (auto l = listenerNow()) fn(*l);
-    }
-    void started(const std::string& version = "8.4.0") {
-        answer([&](Listener& l) { l.OnStarted(version); });
-    }
-    void interstitialFilled() {
-        interstitialReady = true;
-        answer([](Listener& l) { l.OnInterstitialReady(); });
-    }
-    void interstitialNoFill(sdk::levelplay::AdError error = {509, "No ads to show"}) {
-        interstitialReady = false;
-        answer([&](Listener& l) { l.OnInterstitialLoadFailed(error); });
-    }
-    // The shown interstitial plays and is closed.
-    void interstitialWatched() {
-        interstitialReady = false;
-        answer([](Listener& l) {
-            l.OnInterstitialOpened();
-            l.OnInterstitialShowSucceeded();
-            l.OnInterstitialClosed();
-        });
-    }
-    void rewardedFilled() {
-        rewardedAvailable = true;
-        answer([](Listener& l) { l.OnRewardedAvailable(); });
-    }
-    void rewardedNoFill() {
-        rewardedAvailable = false;
-        answer([](Listener& l) { l.OnRewardedUnavailable(); });
-    }
-    void rewardedWatched() {
-        rewardedAvailable = false;
-        answer([](Listener& l) {
-            l.OnRewardedOpened();
-            l.OnRewardedEarned();
-            l.OnRewardedClosed();
-        });
-    }
-    void bannerLoaded(ViewId view) {
-        answer([&](Listener& l) { l.OnBannerLoaded(view); });
-    }
-    void bannerFailed(ViewId view, sdk::levelplay::AdError error = {606, "No fill"}) {
-        answer([&](Listener& l) { l.OnBannerLoadFailed(view, error); });
     }
 
     // --- MediationSdk ---
@@ -112,20 +80,61 @@ public:
     void Start(const std::string& key) override {
         calls.push_back("Start");
         appKey = key;
+        answer("Start", [v = version](Listener& l, const ScriptedAnswer&) { l.OnStarted(v); });
     }
     void ValidateIntegration() override { calls.push_back("ValidateIntegration"); }
     void SetPaused(bool paused) override { pauses.push_back(paused); }
-    void LoadInterstitial() override { calls.push_back("LoadInterstitial"); }
+
+    void LoadInterstitial() override {
+        calls.push_back("LoadInterstitial");
+        answer("Load:Interstitial", [this](Listener& l, const ScriptedAnswer& a) {
+            interstitialReady = a.ok;
+            if (a.ok) l.OnInterstitialReady();
+            else l.OnInterstitialLoadFailed(errorOf(a));
+        });
+    }
     bool IsInterstitialReady() const override { return interstitialReady; }
-    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
-    void LoadRewarded() override { calls.push_back("LoadRewarded"); }
+    void ShowInterstitial() override {
+        calls.push_back("ShowInterstitial");
+        answer("Show:Interstitial", [this](Listener& l, const ScriptedAnswer& a) {
+            if (!a.ok) return l.OnInterstitialShowFailed(errorOf(a));
+            interstitialReady = false;
+            l.OnInterstitialOpened();
+            l.OnInterstitialShowSucceeded();
+            l.OnInterstitialClosed();
+        });
+    }
+
+    void LoadRewarded() override {
+        calls.push_back("LoadRewarded");
+        answer("Load:Rewarded", [this](Listener& l, const ScriptedAnswer& a) {
+            rewardedAvailable = a.ok;
+            if (a.ok) l.OnRewardedAvailable();
+            else l.OnRewardedUnavailable();
+        });
+    }
     bool IsRewardedAvailable() const override { return rewardedAvailable; }
-    void ShowRewarded() override { calls.push_back("ShowRewarded"); }
+    void ShowRewarded() override {
+        calls.push_back("ShowRewarded");
+        answer("Show:Rewarded", [this](Listener& l, const ScriptedAnswer& a) {
+            if (!a.ok) return l.OnRewardedShowFailed(errorOf(a));
+            rewardedAvailable = false;
+            l.OnRewardedOpened();
+            l.OnRewardedEarned();
+            l.OnRewardedClosed();
+        });
+    }
+
     ViewId LoadBanner(sdk::levelplay::BannerSize size, sdk::levelplay::BannerPosition position) override {
         calls.push_back("LoadBanner");
         bannerLoads.emplace_back(size, position);
-        liveViews.insert(nextView_);
-        return nextView_++;
+        const ViewId view = nextView_++;
+        liveViews.insert(view);
+        answer("BannerLoad", [view](Listener& l, const ScriptedAnswer& a) {
+            if (a.ok) l.OnBannerLoaded(view);
+            else l.OnBannerLoadFailed(view, errorOf(a));
+        });
+        return view;
     }
     void DestroyBanner(ViewId view) override {
         calls.push_back("DestroyBanner");
@@ -133,6 +142,15 @@ public:
     }
 
 private:
+    static sdk::levelplay::AdError errorOf(const ScriptedAnswer& a) { return {a.code, a.message}; }
+
+    template <class Deliver>
+    void answer(const std::string& name, Deliver deliver) {
+        script.Answer(name, [held = listenerNow(), deliver](const ScriptedAnswer& a) {
+            if (held) deliver(*held, a);
+        });
+    }
+
     mutable std::mutex mutex_;
     std::shared_ptr<Listener> listener_;
     ViewId nextView_ = 1;

@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override {
         // Cases that restart the fixture leave no manager or back-end behind.
+        if (sdk) sdk->script.JoinThreads();
         if (engine::GameObject* o = adsObject.get()) engine::GameObject::Destroy(o);
         ads = nullptr;
         lp = nullptr;
@@ -53,10 +54,9 @@ protected:
         ServiceFixture::TearDown();
     }
 
-    // Initialize, the SDK reports its start, and the report reaches the main thread.
+    // Initialize; the start's answer (now, unless scripted otherwise) reaches the main thread.
     void startSdk() {
         lp->Initialize();
-        sdk->started();
         frame();
     }
     void frame(float seconds = 0.016f) { engine.Tick(seconds); }
@@ -76,12 +76,16 @@ using M = Metrics::AdMetric;
 
 }  // namespace
 
+using servicetest::ScriptedAnswer;
+using Listener = sdk::levelplay::MediationListener;
+
 TEST_F(LevelPlay, StartReportsEveryFormatUnavailableAndSetsChildDirectedFlagsBeforeStarting) {
     for (bool childDirected : {false, true}) {
         SCOPED_TRACE(childDirected);
         TearDown();
         SetUp();
         ads->m_tagForChildDirectedTreatment = childDirected;
+        sdk->script.Script("Start", ScriptedAnswer::Success().twice());
         lp->Initialize();
         ASSERT_EQ(states.size(), 5u);
         for (int f = 0; f < 5; ++f) EXPECT_EQ(states[f], std::make_pair(static_cast<AdFormat>(f), false));
@@ -91,12 +95,10 @@ TEST_F(LevelPlay, StartReportsEveryFormatUnavailableAndSetsChildDirectedFlagsBef
         const std::vector<std::string> order = {"SetMetaData", "SetConsent", "SetListener", "Start"};
         EXPECT_EQ(sdk->calls, order);
         EXPECT_TRUE(saidLine("Initializing LevelPlay SDK..."));
-        EXPECT_FALSE(lp->IsSDKInitialized());
+        EXPECT_FALSE(lp->IsSDKInitialized());  // the answer waits for the main thread's turn
 
-        // A second Initialize does not start again; a doubled start report counts once.
+        // A second Initialize does not start again; the doubled start report counts once.
         lp->Initialize();
-        sdk->started("8.4.0");
-        sdk->started("8.4.0");
         frame();
         EXPECT_EQ(sdk->count("Start"), 1);
         EXPECT_EQ(initialized, 1);
@@ -106,6 +108,8 @@ TEST_F(LevelPlay, StartReportsEveryFormatUnavailableAndSetsChildDirectedFlagsBef
 }
 
 TEST_F(LevelPlay, RequestsBeforeTheStartAreRefusedWithTheirSentence) {
+    sdk->script.Script("Start", ScriptedAnswer::Success().never());
+    lp->Initialize();
     lp->RequestInterstitial();
     lp->RequestRewardedAd();
     lp->ShowInterstitialAd();
@@ -122,7 +126,7 @@ TEST_F(LevelPlay, SchedulerKeepsOneLoadOutstandingAndLoadsOnlyUsedFormats) {
     struct Case {
         const char* what;
         bool interstitials, rewarded;
-        std::vector<std::string> loads;  // in order, each answered with a fill
+        std::vector<std::string> loads;  // in order, each answered with a fill when released
     };
     const Case cases[] = {
         {"both: interstitial first, rewarded after its answer", true, true, {"LoadInterstitial", "LoadRewarded"}},
@@ -136,6 +140,8 @@ TEST_F(LevelPlay, SchedulerKeepsOneLoadOutstandingAndLoadsOnlyUsedFormats) {
         SetUp();
         ads->m_useInterstitial = c.interstitials;
         ads->m_useRewarded = c.rewarded;
+        sdk->script.SetDefault("Load:Interstitial", ScriptedAnswer::Success().held());
+        sdk->script.SetDefault("Load:Rewarded", ScriptedAnswer::Success().held());
         startSdk();
         std::vector<std::string> loads;
         for (int i = 0; i < 4; ++i) {
@@ -144,8 +150,7 @@ TEST_F(LevelPlay, SchedulerKeepsOneLoadOutstandingAndLoadsOnlyUsedFormats) {
             for (auto& call : sdk->calls)
                 if (call.rfind("Load", 0) == 0) loads.push_back(call);
             sdk->calls.clear();
-            if (lp->CurrentRequest() == AdFormat::INTERSTITIAL) sdk->interstitialFilled();
-            if (lp->CurrentRequest() == AdFormat::REWARDED) sdk->rewardedFilled();
+            sdk->script.ReleaseHeld();
             frame();
         }
         EXPECT_EQ(loads, c.loads);
@@ -157,83 +162,82 @@ TEST_F(LevelPlay, InterstitialLoadAnswers) {
     // What follows one interstitial request, and when the next is made.
     struct Case {
         const char* what;
-        std::function<void()> answer;
-        int fills, noFills;
+        ScriptedAnswer answer;
+        std::function<void()> meanwhile;  // between the request and the check
+        int requests, fills, noFills;
         bool ready;
         const char* line;
-        float nextRequestAfter;  // seconds after the request; 0 when none comes while ready
+        bool requestedAgainAfter60s;
     };
     const Case cases[] = {
-        {"filled", [this] { sdk->interstitialFilled(); }, 1, 0, true, "[Interstitial.OnAdReadyEvent]", 0},
-        {"no fill", [this] { sdk->interstitialNoFill({509, "No ads to show"}); }, 0, 1, false,
-         "[Interstitial.OnFailedToLoadEvent]: code 509: No ads to show", 60},
-        {"filled from another thread",
-         [this] { std::thread([this] { sdk->interstitialFilled(); }).join(); }, 1, 0, true,
-         "[Interstitial.OnAdReadyEvent]", 0},
-        {"no answer: given up after the time-out",
+        {"filled", ScriptedAnswer::Success(), nullptr, 1, 1, 0, true, "[Interstitial.OnAdReadyEvent]", false},
+        {"no fill", ScriptedAnswer::Failure(509, "No ads to show"), nullptr, 1, 0, 1, false,
+         "[Interstitial.OnFailedToLoadEvent]: code 509: No ads to show", true},
+        {"filled from another thread", ScriptedAnswer::Success().fromOtherThread(),
+         [this] { sdk->script.JoinThreads(); }, 1, 1, 0, true, "[Interstitial.OnAdReadyEvent]", false},
+        {"filled 5 s late", ScriptedAnswer::Success().later(5),
+         [this] {
+             frame(4.9f);
+             EXPECT_EQ(lp->CurrentRequest(), AdFormat::INTERSTITIAL);
+             sdk->script.Advance(5);
+         },
+         1, 1, 0, true, "[Interstitial.OnAdReadyEvent]", false},
+        {"answered twice: the counts stay balanced", ScriptedAnswer::Success().twice(), nullptr, 2, 2, 0, true,
+         "[Interstitial.OnAdReadyEvent]", false},
+        {"never answered: given up after the time-out", ScriptedAnswer::Success().never(),
          [this] {
              lp->m_loadTimeoutSeconds = 10;
-             frame(10.5f);
+             frame(9.9f);
+             EXPECT_EQ(lp->CurrentRequest(), AdFormat::INTERSTITIAL);
+             frame(0.2f);
          },
-         0, 1, false, "Interstitial request timed out. Waiting for response cancelled", 60},
+         1, 0, 1, false, "Interstitial request timed out. Waiting for response cancelled", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         ads->m_useRewarded = false;
+        sdk->script.Script("Load:Interstitial", c.answer);
         startSdk();
-        frame();
         ASSERT_EQ(sdk->count("LoadInterstitial"), 1);
-        ASSERT_EQ(lp->CurrentRequest(), AdFormat::INTERSTITIAL);
         const double requestedAt = engine::Time::timeAsDouble();
-        c.answer();
+        if (c.meanwhile) c.meanwhile();
         frame();
-        EXPECT_EQ(metric(AdFormat::INTERSTITIAL, M::REQUEST), 1);
+        EXPECT_EQ(metric(AdFormat::INTERSTITIAL, M::REQUEST), c.requests);
         EXPECT_EQ(metric(AdFormat::INTERSTITIAL, M::FILL), c.fills);
         EXPECT_EQ(metric(AdFormat::INTERSTITIAL, M::NOFILL), c.noFills);
         EXPECT_EQ(lp->IsInterstitialAdLoaded(), c.ready);
         EXPECT_FALSE(lp->CurrentRequest().has_value());
         EXPECT_TRUE(saidLine(c.line));
-        // Retried once its interval has passed since the failed request, not before.
-        const double due = requestedAt + (c.nextRequestAfter > 0 ? c.nextRequestAfter : 200);
-        frame(static_cast<float>(due - engine::Time::timeAsDouble() - 1));
+        // Requested again once its interval has passed since the failed request, not before; a
+        // ready one is not requested again.
+        sdk->script.SetDefault("Load:Interstitial", ScriptedAnswer::Success().never());
+        frame(static_cast<float>(requestedAt + 59 - engine::Time::timeAsDouble()));
         EXPECT_EQ(sdk->count("LoadInterstitial"), 1);
         frame(2);
-        EXPECT_EQ(sdk->count("LoadInterstitial"), c.nextRequestAfter > 0 ? 2 : 1);
+        EXPECT_EQ(sdk->count("LoadInterstitial"), c.requestedAgainAfter60s ? 2 : 1);
     }
 }
 
-TEST_F(LevelPlay, DoubledLateAndOrphanAnswersDoNoHarm) {
+TEST_F(LevelPlay, AnswersInFlightWhenTheBackEndGoesAreDropped) {
+    sdk->script.SetDefault("Load:Interstitial", ScriptedAnswer::Success().held());
+    sdk->script.SetDefault("BannerLoad", ScriptedAnswer::Success().held());
     ads->m_useRewarded = false;
     startSdk();
-    frame();
-    sdk->interstitialFilled();
-    sdk->interstitialFilled();
-    frame();
-    // A second answer for one request: counts balance, no new load while one is ready.
-    EXPECT_GE(metric(AdFormat::INTERSTITIAL, M::REQUEST),
-              metric(AdFormat::INTERSTITIAL, M::FILL) + metric(AdFormat::INTERSTITIAL, M::NOFILL));
-    frame(100);
-    EXPECT_EQ(sdk->count("LoadInterstitial"), 1);
-
-    // Answers posted just before the back-end goes, and answers the SDK sends through a listener
-    // it still held, find no back-end and are dropped.
     lp->ShowBanner(false);
-    auto held = sdk->listenerNow();
-    std::thread([this] { sdk->interstitialWatched(); }).join();
+    sdk->raise([](Listener& l) { l.OnRewardedEarned(); });  // posted, not yet run
     engine::GameObject::Destroy(lp);
     said.clear();
     frame();
     EXPECT_FALSE(sdk->hasListener());
-    std::thread([&held] {
-        held->OnBannerLoaded(1);
-        held->OnRewardedEarned();
-    }).join();
+    EXPECT_TRUE(sdk->liveViews.empty());  // the view went with the back-end
+    // The SDK still holds the requests' listener and answers them now, from another thread.
+    std::thread([this] { EXPECT_EQ(sdk->script.ReleaseHeld(), 2); }).join();
     frame();
     EXPECT_TRUE(said.empty());
     EXPECT_EQ(rewards, 0);
-    EXPECT_TRUE(sdk->liveViews.empty());
+    EXPECT_EQ(sdk->badBannerDestroys, 0);
 }
 
 TEST_F(LevelPlay, CallbacksFromAnotherThreadAreHandledOnTheMainThread) {
@@ -241,12 +245,13 @@ TEST_F(LevelPlay, CallbacksFromAnotherThreadAreHandledOnTheMainThread) {
     lp->Events().OnSDKInitialized.Subscribe([&] { onMain.push_back(engine::MainThread::IsMainThread()); });
     lp->Events().OnInterstitialLoaded.Subscribe([&] { onMain.push_back(engine::MainThread::IsMainThread()); });
     ads->m_useRewarded = false;
+    sdk->script.SetDefault("Start", ScriptedAnswer::Success().fromOtherThread());
+    sdk->script.SetDefault("Load:Interstitial", ScriptedAnswer::Success().fromOtherThread());
     lp->Initialize();
-    std::thread([this] { sdk->started(); }).join();
+    sdk->script.JoinThreads();
     EXPECT_FALSE(lp->IsSDKInitialized());  // not before the main thread has run it
     frame();
-    frame();
-    std::thread([this] { sdk->interstitialFilled(); }).join();
+    sdk->script.JoinThreads();
     frame();
     EXPECT_EQ(onMain, (std::vector<bool>{true, true}));
 }
@@ -265,19 +270,14 @@ TEST_F(LevelPlay, InterstitialWaitsForTheFullScreenGapAfterTheLastClose) {
         ads->m_useRewarded = false;
         startSdk();
         frame();
-        sdk->interstitialFilled();
-        frame();
         // The gap counts as passed at start.
         EXPECT_TRUE(lp->WillInterstitialBeShown());
         lp->ShowInterstitialAd();
         EXPECT_TRUE(saidLine("Interstitial is loaded -> Showing interstitial..."));
-        sdk->interstitialWatched();
         frame();
         EXPECT_EQ(interstitialsClosed, 1);
         const double closedAt = engine::Time::timeAsDouble();
-        frame();
-        sdk->interstitialFilled();
-        frame();
+        sdk->interstitialReady = true;
         // Land the clock on the case's distance from the close (in double, as the back-end counts).
         engine::Time::state().time = closedAt + c.sinceClose;
         said.clear();
@@ -290,22 +290,26 @@ TEST_F(LevelPlay, InterstitialWaitsForTheFullScreenGapAfterTheLastClose) {
 
 TEST_F(LevelPlay, InterstitialShowRefusalsAndFailures) {
     ads->m_useRewarded = false;
+    sdk->script.Script("Load:Interstitial", ScriptedAnswer::Success().held());
+    sdk->script.Script("Show:Interstitial", ScriptedAnswer::Failure(1, "Show failed"));
+    sdk->script.Script("Show:Interstitial", ScriptedAnswer::Success().held());
     startSdk();
     lp->ShowInterstitialAd();
     EXPECT_TRUE(saidLine("Interstitial not loaded. Show interstitial cancelled"));
-    frame();
-    sdk->interstitialFilled();
+    sdk->script.ReleaseHeld();
     frame();
     lp->ShowInterstitialAd();
-    // A failed show frees the format; the next call tries again.
-    sdk->answer([](sdk::levelplay::MediationListener& l) { l.OnInterstitialShowFailed({1, "Show failed"}); });
     frame();
+    // A failed show frees the format; the next call tries again.
     EXPECT_TRUE(saidLine("[Interstitial.OnAdShowFailedEvent]: code 1: Show failed"));
     lp->ShowInterstitialAd();
     EXPECT_EQ(sdk->count("ShowInterstitial"), 2);
-    // A click makes a new load due on the next frame, well inside the 60 s interval.
-    sdk->interstitialWatched();
-    sdk->answer([](sdk::levelplay::MediationListener& l) { l.OnInterstitialClicked(); });
+    // While it shows, nothing more is loaded; a click makes a new load due on the next frame after
+    // the close, well inside the 60 s interval.
+    frame();
+    EXPECT_EQ(sdk->count("LoadInterstitial"), 1);
+    sdk->raise([](Listener& l) { l.OnInterstitialClicked(); });
+    sdk->script.ReleaseHeld();
     frame();
     frame();
     EXPECT_EQ(sdk->count("LoadInterstitial"), 2);
@@ -317,24 +321,21 @@ TEST_F(LevelPlay, InterstitialShowRefusalsAndFailures) {
 
 TEST_F(LevelPlay, RewardedFlowGrantsTheRewardAndLoadsTheNextAtOnce) {
     ads->m_useInterstitial = false;
+    sdk->script.Script("Load:Rewarded", ScriptedAnswer::Success().held());
     startSdk();
     lp->ShowRewarded();
     EXPECT_TRUE(saidLine("Rewarded ad not loaded. Show rewarded ad cancelled"));
-    frame();
-    sdk->rewardedFilled();
+    sdk->script.ReleaseHeld();
     frame();
     EXPECT_TRUE(lp->IsRewardedAdLoaded());
     lp->ShowRewarded();
     EXPECT_TRUE(saidLine("Rewarded ad is loaded -> Showing rewarded ad..."));
-    sdk->rewardedWatched();
     frame();
     frame();
     EXPECT_EQ(rewards, 1);
     EXPECT_TRUE(saidLine("[Rewarded.OnAdRewardedEvent]"));
-    // Closing forces the next load, inside the 20 s interval.
+    // Closing forces the next load, inside the 20 s interval; no full-screen gap for rewarded ads.
     EXPECT_EQ(sdk->count("LoadRewarded"), 2);
-    // No full-screen gap for rewarded ads.
-    sdk->rewardedFilled();
     frame();
     lp->ShowRewarded();
     EXPECT_EQ(sdk->count("ShowRewarded"), 2);
@@ -342,6 +343,7 @@ TEST_F(LevelPlay, RewardedFlowGrantsTheRewardAndLoadsTheNextAtOnce) {
 }
 
 TEST_F(LevelPlay, BannerWishedBeforeTheStartIsRequestedWhenTheSdkStarts) {
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Success().held());
     lp->ShowBanner(false);
     EXPECT_TRUE(saidLine("Banner ENABLED"));
     EXPECT_TRUE(saidLine("SDK not initialized. Show banner cancelled"));
@@ -351,7 +353,7 @@ TEST_F(LevelPlay, BannerWishedBeforeTheStartIsRequestedWhenTheSdkStarts) {
     EXPECT_EQ(lp->CurrentRequest(), AdFormat::BANNER);
     lp->ShowBanner(false);
     EXPECT_TRUE(saidLine("Banner already requested (banner system running). Show banner cancelled"));
-    sdk->bannerLoaded(sdk->lastView());
+    sdk->script.ReleaseHeld();
     frame();
     EXPECT_TRUE(lp->IsBannerShowing());
     EXPECT_EQ(bannersShown, 1);
@@ -368,10 +370,11 @@ TEST_F(LevelPlay, BannerWishedBeforeTheStartIsRequestedWhenTheSdkStarts) {
 TEST_F(LevelPlay, FailedBannerIsRetriedAfterTheIntervalWaitingForAnOutstandingLoad) {
     ads->m_useRewarded = false;
     ads->m_useInterstitial = false;
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Failure(606, "No fill"));
+    sdk->script.Script("Load:Interstitial", ScriptedAnswer::Success().held());
     startSdk();
     lp->ShowBanner(false);
     const auto first = sdk->lastView();
-    sdk->bannerFailed(first);
     frame();
     EXPECT_TRUE(saidLine("[Banner.OnFailedToLoadEvent]: No fill"));
     EXPECT_TRUE(saidLine("Banner temporarily DISABLED"));
@@ -384,10 +387,12 @@ TEST_F(LevelPlay, FailedBannerIsRetriedAfterTheIntervalWaitingForAnOutstandingLo
     ASSERT_EQ(lp->CurrentRequest(), AdFormat::INTERSTITIAL);
     frame(1.5f);
     EXPECT_EQ(sdk->count("LoadBanner"), 1);
-    sdk->interstitialFilled();
+    sdk->script.ReleaseHeld();
     frame();
     frame(1.f);
     EXPECT_EQ(sdk->count("LoadBanner"), 2);
+    frame();
+    EXPECT_TRUE(lp->IsBannerShowing());
     EXPECT_EQ(metric(AdFormat::BANNER, M::REQUEST), 2);
     EXPECT_EQ(metric(AdFormat::BANNER, M::NOFILL), 1);
     EXPECT_EQ(sdk->badBannerDestroys, 0);
@@ -395,6 +400,8 @@ TEST_F(LevelPlay, FailedBannerIsRetriedAfterTheIntervalWaitingForAnOutstandingLo
 
 TEST_F(LevelPlay, DestroyedBannerViewIsReleasedOnceAndItsLateAnswersAreDropped) {
     ads->m_useInterstitial = ads->m_useRewarded = false;
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Failure(606, "No fill").held());
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Success().held());
     startSdk();
     lp->ShowBanner(false);
     const auto old = sdk->lastView();
@@ -403,18 +410,18 @@ TEST_F(LevelPlay, DestroyedBannerViewIsReleasedOnceAndItsLateAnswersAreDropped) 
     EXPECT_FALSE(lp->CurrentRequest().has_value());
     EXPECT_TRUE(saidLine("Banner destroyed"));
     lp->ShowBanner(false);
-    const auto fresh = sdk->lastView();
-    ASSERT_NE(old, fresh);
-    sdk->bannerLoaded(old);  // late answer of the released view
-    frame();
-    EXPECT_FALSE(lp->IsBannerShowing());
-    EXPECT_EQ(lp->CurrentRequest(), AdFormat::BANNER);
-    sdk->bannerFailed(old);
+    ASSERT_NE(old, sdk->lastView());
+    // The released view's late failure comes first and is dropped: no retry, no change.
+    sdk->script.ReleaseHeld();
     frame();
     EXPECT_FALSE(lp->IsBannerRetryRunning());
-    sdk->bannerLoaded(fresh);
-    frame();
+    EXPECT_FALSE(saidLine("[Banner.OnFailedToLoadEvent]: No fill"));
     EXPECT_TRUE(lp->IsBannerShowing());
+    // A stale click is dropped too.
+    said.clear();
+    sdk->raise([old](Listener& l) { l.OnBannerClicked(old); });
+    frame();
+    EXPECT_TRUE(said.empty());
 
     // Going away releases the live view, once.
     engine::GameObject::Destroy(lp->gameObject());
@@ -425,6 +432,8 @@ TEST_F(LevelPlay, DestroyedBannerViewIsReleasedOnceAndItsLateAnswersAreDropped) 
 
 TEST_F(LevelPlay, BannerTimeOutFreesTheSchedulerAndRetries) {
     ads->m_useInterstitial = ads->m_useRewarded = false;
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Success().held());
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Success().never());
     startSdk();
     lp->ShowBanner(false);
     const auto silent = sdk->lastView();
@@ -434,7 +443,7 @@ TEST_F(LevelPlay, BannerTimeOutFreesTheSchedulerAndRetries) {
     EXPECT_EQ(sdk->liveViews.count(silent), 0u);
     frame(61);
     EXPECT_EQ(sdk->count("LoadBanner"), 2);
-    sdk->bannerLoaded(silent);  // far too late
+    sdk->script.ReleaseHeld();  // the first view answers far too late
     frame();
     EXPECT_FALSE(lp->IsBannerShowing());
 }
@@ -474,7 +483,7 @@ TEST_F(LevelPlay, ImpressionRecordsPassUnchangedAndPauseReachesTheSdk) {
     lp->Events().OnImpressionDataReady.Subscribe([&](const ImpressionData& d) { got.push_back(d); });
     startSdk();
     std::thread([this] {
-        sdk->answer([](sdk::levelplay::MediationListener& l) {
+        sdk->raise([](Listener& l) {
             l.OnImpression({"house", "interstitial", "between_levels", 0.0125});
             l.OnImpression({"house", "banner", "", std::nullopt});
         });

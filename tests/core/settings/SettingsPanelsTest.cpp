@@ -128,12 +128,14 @@ TEST_F(MenuSettings, SoundSwitchIsStoredShownAndReported) {
 
 TEST_F(MenuSettings, RateMoreGamesAndVersion) {
     OpenPanel();
-    EXPECT_TRUE(harness->Active("Canvas/Settings/Panel/MoreGames"));
+    EXPECT_TRUE(harness->Active("Canvas/Settings/Panel/Actions/MoreGames"));
+    // No ad network offers its consent form here: its button stays hidden.
+    EXPECT_FALSE(harness->Active("Canvas/Settings/Panel/Actions/ModifyConsent"));
     EXPECT_EQ(harness->LabelText("Canvas/Settings/Panel/Version"), engine::Application::version());
     services.calls.clear();
-    ASSERT_TRUE(harness->TapObject("Canvas/Settings/Panel/Rate"));
+    ASSERT_TRUE(harness->TapObject("Canvas/Settings/Panel/Actions/Rate"));
     EXPECT_EQ(services.count("rate"), 1);
-    ASSERT_TRUE(harness->TapObject("Canvas/Settings/Panel/MoreGames"));
+    ASSERT_TRUE(harness->TapObject("Canvas/Settings/Panel/Actions/MoreGames"));
     EXPECT_EQ(opened, (std::vector<std::string>{"https://store.example/dev/mentis"}));
     // No button sound of its own.
     EXPECT_EQ(ButtonSounds(), 0);

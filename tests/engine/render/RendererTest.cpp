@@ -180,6 +180,35 @@ TEST_F(HeadlessRenderer, TexturesSurviveRendererRestart) {
     EXPECT_TRUE(near(at(5, 5), {0, 255, 0, 255}));
 }
 
+TEST_F(HeadlessRenderer, SlicedCentreOfOneColourIsFilledUntilItsPixelsChange) {
+    // 12x12, 4-pixel borders: a dark frame round a plain orange centre.
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool centre = x >= 4 && x < 8 && y >= 4 && y < 8;
+            const uint8_t p[4] = {uint8_t(centre ? 250 : 20 + x * 9), uint8_t(centre ? 140 : 30), 10, 255};
+            px.insert(px.end(), p, p + 4);
+        }
+    auto s = SpriteCache::FromPixels("framed", 12, 12, px);
+    for (float& b : s->border) b = 4;
+    Vec2 q[4];
+    rectCorners({100, 100, 300, 200}, q);
+    r().beginFrame(Color::black());
+    r().drawSliced(s.get(), q, Color::white());
+    grab();
+    EXPECT_TRUE(near(at(250, 200), {250, 140, 10, 255}, 0)) << at(250, 200);
+    // A centre that no longer is one colour is stretched from its pixels again.
+    auto& edit = s->texture->mutablePixels();
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 6; ++x) edit[(size_t(y) * 12 + x) * 4 + 1] = 250;
+    s->texture->markDirty(4, 4, 2, 4);
+    r().beginFrame(Color::black());
+    r().drawSliced(s.get(), q, Color::white());
+    grab();
+    EXPECT_TRUE(near(at(150 + 20, 200), {250, 250, 10, 255}, 0)) << at(170, 200);
+    EXPECT_TRUE(near(at(350 - 20, 200), {250, 140, 10, 255}, 0)) << at(330, 200);
+}
+
 TEST(SpriteAlpha, SamplesRegionBottomLeftOrigin) {
     auto s = quadrants();
     EXPECT_FLOAT_EQ(s->alphaAt({0.25f, 0.75f}), 1.f);     // top-left red

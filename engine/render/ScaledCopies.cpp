@@ -1,0 +1,212 @@
+#include "engine/render/ScaledCopies.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+bool ScaledCopies::sameKey(const Copy& c, const Draw& d) {
+    const Draw& k = c.key;
+    if (k.source != d.source || k.greyscale != d.greyscale || k.serial != d.serial || k.clipOn != d.clipOn) return false;
+    if (d.clipOn && (k.clip.x != d.clip.x || k.clip.y != d.clip.y || k.clip.w != d.clip.w || k.clip.h != d.clip.h))
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const SDL_Vertex &a = c.vertices[i], &b = d.vertices[i];
+        if (a.position.x != b.position.x || a.position.y != b.position.y || a.tex_coord.x != b.tex_coord.x ||
+            a.tex_coord.y != b.tex_coord.y)
+            return false;
+    }
+    return std::equal(c.indices, c.indices + 6, d.indices);
+}
+
+bool ScaledCopies::draw(const Draw& d, SDL_Surface* target) {
+    if (!d.source || !target) return false;
+    auto it = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return sameKey(c, d); });
+    if (it == copies_.end()) {
+        Copy c;
+        c.key = d;
+        std::copy(d.vertices, d.vertices + 4, c.vertices);
+        std::copy(d.indices, d.indices + 6, c.indices);
+        c.key.vertices = nullptr, c.key.indices = nullptr;
+        c.firstSeen = c.lastUsed = frame_;
+        copies_.push_back(std::move(c));
+        return false;
+    }
+    Copy& c = *it;
+    c.lastUsed = frame_;
+    if (!c.ready && !c.failed && c.firstSeen < frame_) c.failed = !make(c, target);
+    if (!c.ready) return false;
+    blend(c, d.vertices[0].color, target);
+    return true;
+}
+
+void ScaledCopies::frameStarted() {
+    ++frame_;
+    auto stale = [&](const Copy& c) { return c.lastUsed < frame_ - 1; };
+    for (const Copy& c : copies_)
+        if (stale(c)) bytes_ -= c.pixels.size() * 8;
+    copies_.erase(std::remove_if(copies_.begin(), copies_.end(), stale), copies_.end());
+}
+
+void ScaledCopies::clear() {
+    copies_.clear();
+    bytes_ = 0;
+}
+
+// Draws a picture of pixel numbers with the recorded quad onto a scratch surface: each pixel it
+// covers names the source pixel the scaler picked for it.
+bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
+    const Texture& src = *c.key.source;
+    const int tw = src.width(), th = src.height();
+    if (tw <= 0 || th <= 0 || size_t(tw) * th >= (1u << 24) || src.pixels().size() < size_t(tw) * th * 4) return false;
+    float x0 = c.vertices[0].position.x, x1 = x0, y0 = c.vertices[0].position.y, y1 = y0;
+    for (const SDL_Vertex& v : c.vertices) {
+        x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+        y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    }
+    // Quads reaching past the target take the scaler's clipped path; those are left to it.
+    if (x0 < 0 || y0 < 0 || x1 > float(target->w) || y1 > float(target->h)) return false;
+    // Moved by whole pixels onto a scratch surface with a margin, so rounding stays the same.
+    const int ox = int(std::floor(x0)) - 2, oy = int(std::floor(y0)) - 2;
+    const int sw = int(std::ceil(x1)) - ox + 2, sh = int(std::ceil(y1)) - oy + 2;
+    if (size_t(sw) * sh * 8 + bytes_ > budget_) return false;
+
+    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
+    SDL_Texture* numbers = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th) : nullptr;
+    bool ok = numbers != nullptr;
+    if (ok) {
+        std::vector<uint32_t> ids(size_t(tw) * th);
+        for (size_t i = 0; i < ids.size(); ++i) ids[i] = 0xFF000000u | uint32_t(i);
+        SDL_UpdateTexture(numbers, nullptr, ids.data(), tw * 4);
+        SDL_SetTextureBlendMode(numbers, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(numbers, SDL_ScaleModeNearest);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        SDL_FillRect(scratch, nullptr, 0);
+        if (c.key.clipOn) {
+            SDL_Rect clip{c.key.clip.x - ox, c.key.clip.y - oy, c.key.clip.w, c.key.clip.h};
+            SDL_RenderSetClipRect(r, &clip);
+        }
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i] = c.vertices[i];
+            v[i].position.x -= float(ox), v[i].position.y -= float(oy);
+            v[i].color = {255, 255, 255, 255};
+        }
+        SDL_RenderGeometry(r, numbers, v, 4, c.indices, 6);
+        SDL_RenderFlush(r);
+    }
+    if (ok) {
+        const auto at = [&](int x, int y) {
+            return static_cast<const uint32_t*>(scratch->pixels)[size_t(y) * (scratch->pitch / 4) + x];
+        };
+        int bx0 = sw, by0 = sh, bx1 = -1, by1 = -1;
+        for (int y = 0; y < sh; ++y)
+            for (int x = 0; x < sw; ++x)
+                if (at(x, y) >> 24) bx0 = std::min(bx0, x), bx1 = std::max(bx1, x), by0 = std::min(by0, y), by1 = std::max(by1, y);
+        ok = bx1 >= 0;
+        // A quad the scaler found to be 1:1 after rounding takes its plain blitter, whose
+        // arithmetic differs; it is cheap anyway.
+        if (ok) {
+            int sx0 = tw, sy0 = th, sx1 = -1, sy1 = -1;
+            for (int y = by0; y <= by1; ++y)
+                for (int x = bx0; x <= bx1; ++x)
+                    if (const uint32_t m = at(x, y); m >> 24) {
+                        const int sx = int(m & 0xFFFFFF) % tw, sy = int(m & 0xFFFFFF) / tw;
+                        sx0 = std::min(sx0, sx), sx1 = std::max(sx1, sx), sy0 = std::min(sy0, sy), sy1 = std::max(sy1, sy);
+                    }
+            ok = sx1 - sx0 != bx1 - bx0 || sy1 - sy0 != by1 - by0;
+        }
+        if (ok) {
+            c.rect = {bx0 + ox, by0 + oy, bx1 - bx0 + 1, by1 - by0 + 1};
+            c.pixels.assign(size_t(c.rect.w) * c.rect.h, 0);
+            const uint8_t* px = src.pixels().data();
+            for (int y = 0; y < c.rect.h; ++y)
+                for (int x = 0; x < c.rect.w; ++x) {
+                    const uint32_t m = at(bx0 + x, by0 + y);
+                    if (m >> 24) c.pixels[size_t(y) * c.rect.w + x] = Texture::ToArgb(px + size_t(m & 0xFFFFFF) * 4, c.key.greyscale);
+                }
+            c.uniform = std::all_of(c.pixels.begin(), c.pixels.end(), [&](uint32_t p) { return p == c.pixels.front(); }) &&
+                        std::none_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; });
+            if (c.uniform) {
+                c.uniformPixel = c.pixels.front();
+                c.pixels = {};
+            }
+            bytes_ += c.pixels.size() * 8;  // and as prepared for its tint
+            c.ready = true;
+        }
+    }
+    if (numbers) SDL_DestroyTexture(numbers);
+    if (r) SDL_DestroyRenderer(r);
+    if (scratch) SDL_FreeSurface(scratch);
+    return ok;
+}
+
+namespace {
+// x / 255 for x up to 255 * 255, without a division.
+inline uint32_t div255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// The software scaler's own arithmetic: tint, then straight alpha over the target, each product
+// divided by 255 and truncated.
+uint32_t tinted(uint32_t sp, SDL_Color t) {
+    uint32_t sr = div255(((sp >> 16) & 0xFF) * t.r), sg = div255(((sp >> 8) & 0xFF) * t.g);
+    uint32_t sb = div255((sp & 0xFF) * t.b), sa = div255((sp >> 24) * t.a);
+    if (sa < 255) sr = div255(sr * sa), sg = div255(sg * sa), sb = div255(sb * sa);
+    return sa << 24 | sr << 16 | sg << 8 | sb;
+}
+
+// A premultiplied pixel over a target pixel.
+inline uint32_t over(uint32_t sp, uint32_t dp) {
+    const uint32_t k = 255 - (sp >> 24);
+    const uint32_t da = div255((dp >> 24) * k) + (sp >> 24), dr = div255(((dp >> 16) & 0xFF) * k) + ((sp >> 16) & 0xFF);
+    const uint32_t dg = div255(((dp >> 8) & 0xFF) * k) + ((sp >> 8) & 0xFF), db = div255((dp & 0xFF) * k) + (sp & 0xFF);
+    return da << 24 | dr << 16 | dg << 8 | db;
+}
+
+uint32_t* row(SDL_Surface* target, const SDL_Rect& r, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(r.y + y) * target->pitch) + r.x;
+}
+}  // namespace
+
+// The tinted, premultiplied pixels are kept for the next frame.
+void ScaledCopies::prepare(Copy& c, SDL_Color t) {
+    c.tint = t;
+    c.prepared.resize(c.pixels.size());
+    for (size_t i = 0; i < c.pixels.size(); ++i) c.prepared[i] = tinted(c.pixels[i], t);
+}
+
+void ScaledCopies::blendUniform(const Copy& c, SDL_Color t, SDL_Surface* target) {
+    const uint32_t sp = tinted(c.uniformPixel, t), sa = sp >> 24;
+    if (sa == 0) return;
+    for (int y = 0; y < c.rect.h; ++y) {
+        uint32_t* d = row(target, c.rect, y);
+        if (sa == 255) std::fill(d, d + c.rect.w, sp);
+        else
+            for (int x = 0; x < c.rect.w; ++x) d[x] = over(sp, d[x]);
+    }
+}
+
+void ScaledCopies::blend(Copy& c, SDL_Color t, SDL_Surface* target) {
+    if (c.uniform) {
+        blendUniform(c, t, target);
+        return;
+    }
+    if (c.prepared.size() != c.pixels.size() || t.r != c.tint.r || t.g != c.tint.g || t.b != c.tint.b || t.a != c.tint.a)
+        prepare(c, t);
+    for (int y = 0; y < c.rect.h; ++y) {
+        const uint32_t* s = c.prepared.data() + size_t(y) * c.rect.w;
+        uint32_t* d = row(target, c.rect, y);
+        for (int x = 0; x < c.rect.w; ++x) {
+            const uint32_t sp = s[x], sa = sp >> 24;
+            if (sa == 255) d[x] = sp;
+            else if (sa != 0) d[x] = over(sp, d[x]);
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Scaled copies of pictures drawn at the same size frame after frame, for the software target:
+// the picture is scaled once, exactly as the renderer's own scaler samples it, and later frames
+// blend the copy 1:1, which costs a fraction of a scaled blend.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <SDL2/SDL_rect.h>
+#include <SDL2/SDL_render.h>
+
+struct SDL_Surface;
+
+namespace engine {
+
+class Texture;
+
+class ScaledCopies {
+public:
+    // One axis-aligned textured quad in one colour, as recorded (output pixels, four vertices).
+    struct Draw {
+        const Texture* source = nullptr;
+        bool greyscale = false;
+        uint64_t serial = 0;
+        const SDL_Vertex* vertices = nullptr;
+        const int* indices = nullptr;  // six, relative to the vertices
+        bool clipOn = false;
+        SDL_Rect clip{};
+    };
+
+    // Blends the draw onto the target from its copy when one is ready and returns true; otherwise
+    // returns false and the caller draws it as usual. A draw seen in two frames running gets a copy.
+    bool draw(const Draw& d, SDL_Surface* target);
+    // Called at the start of each full frame: copies not drawn in the last frame are dropped.
+    void frameStarted();
+    void clear();
+    size_t bytes() const { return bytes_; }
+    // Copies are not made past this many bytes in all.
+    void setBudget(size_t bytes) { budget_ = bytes; }
+
+private:
+    struct Copy {
+        Draw key;
+        SDL_Vertex vertices[4];
+        int indices[6];
+        long firstSeen = 0;
+        bool ready = false, failed = false;
+        SDL_Rect rect{};               // where it lands on the target
+        std::vector<uint32_t> pixels;  // ARGB as uploaded; 0 where the scaler covers nothing
+        std::vector<uint32_t> prepared;  // in `tint`, alpha premultiplied
+        SDL_Color tint{};
+        // Every pixel of the rectangle covered with this one source pixel: nothing is stored.
+        bool uniform = false;
+        uint32_t uniformPixel = 0;
+        long lastUsed = 0;
+    };
+    static bool sameKey(const Copy& c, const Draw& d);
+    bool make(Copy& c, SDL_Surface* target);
+    static void prepare(Copy& c, SDL_Color tint);
+    static void blendUniform(const Copy& c, SDL_Color tint, SDL_Surface* target);
+    static void blend(Copy& c, SDL_Color tint, SDL_Surface* target);
+
+    std::vector<Copy> copies_;
+    long frame_ = 0;
+    size_t bytes_ = 0, budget_ = 48u << 20;
+};
+
+}  // namespace engine
