@@ -28,7 +28,8 @@ void ShowYear(engine::Label& label, int year) {
     const bool yearFirst = language == texts::LanguageCode::JP || language == texts::LanguageCode::KR;
     const char* counter = language == texts::LanguageCode::JP ? "年" : language == texts::LanguageCode::KR ? "년" : "";
     label.setText(std::to_string(year) + counter);
-    if (auto* row = label.gameObject()->parent()->GetComponent<engine::HorizontalLayoutGroup>())
+    engine::GameObject* title = label.gameObject()->parent();
+    if (auto* row = title ? title->GetComponent<engine::HorizontalLayoutGroup>() : nullptr)
         row->setReverseArrangement(yearFirst);
 }
 }  // namespace

@@ -160,8 +160,11 @@ void BuildDailyChallengeScene() {
                   Call(screen, &Ctrl_DailyChallenge::ClickHelp));
     ui::AddCodedLabel(ui::Rect("Titulo", canvas, {0.17f, 0.9f}, {0.83f, 0.97f}), "daily_title", 52, Color::white())
         ->setBold(true);
-    ui::AddCodedLabel(ui::Rect("Subtitulo", canvas, {0.08f, 0.86f}, {0.92f, 0.9f}), "daily_subtitle", 30,
-                      Color::white());
+    // Two lines in the longest languages: a little smaller there rather than cut.
+    engine::Label* subtitle = ui::AddCodedLabel(ui::Rect("Subtitulo", canvas, {0.08f, 0.86f}, {0.92f, 0.9f}),
+                                                "daily_subtitle", 30, Color::white());
+    subtitle->setBestFit(true);
+    subtitle->setBestFitRange(22, 30);
 
     BuildCalendar(canvas);
 
