@@ -64,7 +64,7 @@ void ScaledCopies::clear() {
 bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
     const Texture& src = *c.key.source;
     const int tw = src.width(), th = src.height();
-    if (tw <= 0 || th <= 0 || size_t(tw) * th >= (1u << 24) || src.pixels().size() < size_t(tw) * th * 4) return false;
+    if (tw <= 0 || th <= 0 || size_t(tw) * th >= (1u << 24)) return false;
     float x0 = c.vertices[0].position.x, x1 = x0, y0 = c.vertices[0].position.y, y1 = y0;
     for (const SDL_Vertex& v : c.vertices) {
         x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
@@ -121,12 +121,14 @@ bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
         if (ok) {
             c.rect = {bx0 + ox, by0 + oy, bx1 - bx0 + 1, by1 - by0 + 1};
             c.pixels.assign(size_t(c.rect.w) * c.rect.h, 0);
-            const uint8_t* px = src.pixels().data();
-            for (int y = 0; y < c.rect.h; ++y)
-                for (int x = 0; x < c.rect.w; ++x) {
-                    const uint32_t m = at(bx0 + x, by0 + y);
-                    if (m >> 24) c.pixels[size_t(y) * c.rect.w + x] = Texture::ToArgb(px + size_t(m & 0xFFFFFF) * 4, c.key.greyscale);
-                }
+            src.readPixelsOnce([&](const uint8_t* px) {
+                for (int y = 0; y < c.rect.h; ++y)
+                    for (int x = 0; x < c.rect.w; ++x) {
+                        const uint32_t m = at(bx0 + x, by0 + y);
+                        if (m >> 24)
+                            c.pixels[size_t(y) * c.rect.w + x] = Texture::ToArgb(px + size_t(m & 0xFFFFFF) * 4, c.key.greyscale);
+                    }
+            });
             c.uniform = std::all_of(c.pixels.begin(), c.pixels.end(), [&](uint32_t p) { return p == c.pixels.front(); }) &&
                         std::none_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; });
             if (c.uniform) {
