@@ -77,8 +77,8 @@ void BuildRateWindow(GameManager& gm, GameObject* hub) {
     window->AddComponent<RateWindow>();  // closes it on the back key
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.26f}, {0.94f, 0.74f});
-    ui::AddImage(panel, "Sprites/UI/panel");
-    ui::AddCodedLabel(ui::Rect("Title", panel, {0.05f, 0.8f}, {0.95f, 0.95f}), "rate_title", 44);
+    ui::AddImage(panel, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
+    ui::AddCodedLabel(ui::Rect("Title", panel, {0.08f, 0.8f}, {0.92f, 0.93f}), "rate_title", 44);
     ui::AddCodedLabel(ui::Rect("Message", panel, {0.08f, 0.56f}, {0.92f, 0.8f}), "rate_message", 30);
     ui::AddButton(panel, "Yes", {0.15f, 0.4f}, {0.85f, 0.52f}, "Sprites/UI/button_green", "rate_yes",
                   call(&GameManager::PressYesRateWindow));
@@ -147,7 +147,7 @@ void BuildDataNotice(GameObject* hub) {
     AddOverlayCanvas(window, kWindowSortingOrder + 1)->setPortraitColumn(true);
     ui::AddImage(ui::Rect("Dim", window, {0, 0}, {1, 1}), "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", window, {0.06f, 0.32f}, {0.94f, 0.68f});
-    ui::AddImage(panel, "Sprites/UI/panel");
+    ui::AddImage(panel, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
     ui::AddCodedLabel(ui::Rect("Message", panel, {0.08f, 0.36f}, {0.92f, 0.9f}), "data_not_saved", 32);
     engine::Ref<GameObject> ref(window);
     ui::AddButton(panel, "Ok", {0.25f, 0.1f}, {0.75f, 0.28f}, "Sprites/UI/button_green", "data_not_saved_ok", [ref] {

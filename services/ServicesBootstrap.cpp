@@ -4,8 +4,10 @@
 #include "services/ads/AdsManager.h"
 #include "services/analytics/AdjustManager.h"
 #include "services/analytics/FirebaseManager.h"
+#include "services/ads/admob/AdmobAdsSystem.h"
 #include "services/ads/levelplay/LevelPlayBackEnd.h"
 #include "services/promo/RateNativo.h"
+#include "services/sdk/local/LocalAdmobSdk.h"
 #include "services/sdk/local/LocalMediationSdk.h"
 #include "services/sdk/local/LocalNetwork.h"
 
@@ -18,6 +20,7 @@ void RegisterLocalAdNetwork(const std::filesystem::path& dataDir) {
     const sdk::local::LocalAdSettings settings = sdk::local::LocalAdSettings::FromAppSettings();
     if (!settings.enabled) return;
     auto network = sdk::local::LocalNetwork::Create(settings, dataDir);
+    Corvane::RegisterAdmobBackEnd(std::make_shared<sdk::local::LocalAdmobSdk>(network));
     Corvane::RegisterLevelPlayBackEnd(std::make_shared<sdk::local::LocalMediationSdk>(network));
 }
 

@@ -1,10 +1,13 @@
 #include "core/daily/DailyCalendarView.h"
 
+#include "core/GameManager.h"
 #include "core/SetText.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Prefs.h"
+#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace mentis::daily {
 
@@ -17,6 +20,17 @@ void SetAlpha(engine::Graphic* g, float alpha) {
     engine::Color c = g->color();
     c.a = alpha;
     g->setColor(c);
+}
+// Japanese and Korean write the year first, with its counter ("2027年 1月", "2027년 1월").
+void ShowYear(engine::Label& label, int year) {
+    const texts::LanguageCode language =
+        GameManager::Instance ? GameManager::Instance->language_ : texts::LanguageCode::EN;
+    const bool yearFirst = language == texts::LanguageCode::JP || language == texts::LanguageCode::KR;
+    const char* counter = language == texts::LanguageCode::JP ? "年" : language == texts::LanguageCode::KR ? "년" : "";
+    label.setText(std::to_string(year) + counter);
+    engine::GameObject* title = label.gameObject()->parent();
+    if (auto* row = title ? title->GetComponent<engine::HorizontalLayoutGroup>() : nullptr)
+        row->setReverseArrangement(yearFirst);
 }
 }  // namespace
 
@@ -88,6 +102,7 @@ void Ctrl_CalendarioDaily::IniciarCalendario() {
         coded->textCode = std::string(month.nameCode);
         coded->CheckAndChangeText();
     }
+    if (txtAnio) ShowYear(*txtAnio, anioAct);
     if (engine::GameObject* cellTemplate = pfDiaCalendario.get()) {
         for (size_t i = 0; i < month.cells.size(); ++i) {
             engine::GameObject* o = engine::GameObject::Instantiate(*cellTemplate, grid, "Dia" + std::to_string(i));
@@ -114,6 +129,14 @@ bool Ctrl_CalendarioDaily::HandleMessage(std::string_view name, const engine::Me
     else if (name == "ClickAntMes") ClickAntMes();
     else return Behaviour::HandleMessage(name, arg);
     return true;
+}
+
+void CalendarCellFit::LateUpdate() {
+    auto* grid = gameObject()->GetComponent<engine::GridLayoutGroup>();
+    if (!grid) return;
+    const engine::Vec2 area = transform().size(), gap = grid->spacing();
+    const engine::Vec2 cell{(area.x - (kColumns - 1) * gap.x) / kColumns, (area.y - (kRows - 1) * gap.y) / kRows};
+    if (cell.x > 0 && cell.y > 0 && cell != grid->cellSize()) grid->setCellSize(cell);
 }
 
 }  // namespace mentis::daily

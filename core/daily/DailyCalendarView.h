@@ -41,6 +41,8 @@ public:
     // Cell template, copied once per cell; kept inactive outside the grid.
     engine::Ref<engine::GameObject> pfDiaCalendario;
     engine::Ref<engine::Label> txtNombreMes;
+    // The shown month's year, beside its name.
+    engine::Ref<engine::Label> txtAnio;
 
     void ClickSigMes();
     void ClickAntMes();
@@ -50,6 +52,16 @@ public:
 
 protected:
     void Start() override;
+};
+
+// Sizes the calendar grid's cells to the grid's rect: seven columns and six weeks, whatever the
+// screen's shape makes of the frame.
+class CalendarCellFit : public engine::Behaviour<CalendarCellFit> {
+public:
+    static constexpr int kColumns = 7, kRows = 6;
+
+protected:
+    void LateUpdate() override;
 };
 
 }  // namespace mentis::daily

@@ -120,25 +120,28 @@ Ctrl_DailyPrefab* BuildDailyStepPanel(engine::GameObject* parent, engine::Vec2 a
     engine::GameObject* panel = ui::Rect("DailyPrefab", parent, anchorMin, anchorMax);
     auto* prefab = panel->AddComponent<Ctrl_DailyPrefab>();
     prefab->fondoArea = ui::AddImage(panel, "Sprites/UI/panel", Color::white());
+    prefab->fondoArea->setType(engine::ImageType::Sliced);
     for (auto code : texts::kCategoryKeys) prefab->codigosTitulosArea.emplace_back(code);
     prefab->coloresAreas = {Color::rgba8(236, 112, 99), Color::rgba8(93, 173, 226), Color::rgba8(245, 176, 65),
                             Color::rgba8(88, 214, 141), Color::rgba8(175, 122, 197)};
-    ui::AddCodedLabel(ui::Rect("Titulo", panel, {0.05f, 0.55f}, {0.95f, 0.95f}), "", 44, Color::white())
+    // The category's name over a row of dots, both inside the ribbon's frame.
+    ui::AddCodedLabel(ui::Rect("Titulo", panel, {0.06f, 0.64f}, {0.94f, 0.88f}), "", 44, Color::white())
         ->setBold(true);
     prefab->tituloAreaTxt = panel->FindChild("Titulo")->GetComponent<SetText>();
 
     for (int k = 0; k < 5; ++k) {
         const float x0 = 0.1f + k * 0.17f;
-        engine::GameObject* o = ui::Rect("Punto" + std::to_string(k), panel, {x0, 0.1f}, {x0 + 0.12f, 0.45f});
+        engine::GameObject* o = ui::Rect("Punto" + std::to_string(k), panel, {x0, 0.14f}, {x0 + 0.12f, 0.4f});
         auto* dot = o->AddComponent<PuntoDaily>();
         engine::GameObject* fill = ui::Rect("Color", o, {0.1f, 0.1f}, {0.9f, 0.9f});
-        ui::AddImage(fill, "Sprites/UI/circle", Color::white());
+        // Round whatever the ribbon's proportions.
+        ui::AddImage(fill, "Sprites/UI/circle", Color::white())->setPreserveAspect(true);
         engine::GameObject* passed = ui::Rect("Superado", o, {0, 0}, {1, 1});
-        ui::AddImage(passed, "Sprites/UI/icon_check", Color::rgba8(40, 150, 70));
+        ui::AddImage(passed, "Sprites/UI/icon_check", Color::rgba8(40, 150, 70))->setPreserveAspect(true);
         engine::GameObject* failed = ui::Rect("NoSuperado", o, {0, 0}, {1, 1});
-        ui::AddImage(failed, "Sprites/UI/icon_cross", Color::rgba8(190, 60, 50));
-        engine::GameObject* arrow = ui::Rect("Flecha", o, {0.1f, 1.0f}, {0.9f, 1.6f});
-        ui::AddImage(arrow, "Sprites/UI/icon_next", Color::white());
+        ui::AddImage(failed, "Sprites/UI/icon_cross", Color::rgba8(190, 60, 50))->setPreserveAspect(true);
+        engine::GameObject* arrow = ui::Rect("Flecha", o, {0.1f, 1.0f}, {0.9f, 1.5f});
+        ui::AddImage(arrow, "Sprites/UI/icon_next", Color::white())->setPreserveAspect(true);
         arrow->transform().setLocalEulerAngles({0, 0, -90});  // points down at its dot
         for (engine::GameObject* mark : {passed, failed, arrow}) mark->SetActive(false);
         dot->colorPunto = fill;

@@ -13,6 +13,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LayoutGroup.h"
 
 namespace mentis::daily {
 using engine::Color;
@@ -63,33 +64,44 @@ GameObject* BuildDayTemplate(GameObject* parent) {
 
 void BuildCalendar(GameObject* canvas) {
     GameObject* panel = ui::Rect("Calendario", canvas, {0.05f, 0.36f}, {0.95f, 0.86f});
-    ui::AddImage(panel, "Sprites/UI/panel", kPanel);
+    // Sliced, so the frame keeps its width however tall the screen's shape makes the panel.
+    ui::AddImage(panel, "Sprites/UI/panel", kPanel)->setType(engine::ImageType::Sliced);
     auto* cal = panel->AddComponent<Ctrl_CalendarioDaily>();
 
-    GameObject* header = ui::Rect("Mes", panel, {0.04f, 0.86f}, {0.96f, 0.97f});
-    auto* prev = ui::AddButton(header, "FlechaAnt", {0.02f, 0.1f}, {0.14f, 0.9f}, "Sprites/UI/icon_back", "",
+    // Everything inside the frame: the rows start a little over the picture's inner line.
+    GameObject* header = ui::Rect("Mes", panel, {0.06f, 0.86f}, {0.94f, 0.965f});
+    auto* prev = ui::AddButton(header, "FlechaAnt", {0, 0.08f}, {0.12f, 0.92f}, "Sprites/UI/icon_back", "",
                                Call(cal, &Ctrl_CalendarioDaily::ClickAntMes));
-    auto* next = ui::AddButton(header, "FlechaSig", {0.86f, 0.1f}, {0.98f, 0.9f}, "Sprites/UI/icon_next", "",
+    auto* next = ui::AddButton(header, "FlechaSig", {0.88f, 0.08f}, {1, 0.92f}, "Sprites/UI/icon_next", "",
                                Call(cal, &Ctrl_CalendarioDaily::ClickSigMes));
+    prev->gameObject()->GetComponent<engine::Image>()->setPreserveAspect(true);
+    next->gameObject()->GetComponent<engine::Image>()->setPreserveAspect(true);
     cal->imgFlechaAnt = prev->gameObject()->GetComponent<engine::Image>();
     cal->imgFlechaSig = next->gameObject()->GetComponent<engine::Image>();
-    cal->txtNombreMes = ui::AddCodedLabel(ui::Rect("NombreMes", header, {0.16f, 0}, {0.84f, 1}), "Enero", 60, kInk);
+    // Month and year side by side, centred as one title.
+    GameObject* title = ui::Rect("Titulo", header, {0.14f, 0}, {0.86f, 1});
+    auto* row = title->AddComponent<engine::HorizontalLayoutGroup>();
+    row->setSpacing(18);
+    row->setChildAlignment(engine::TextAnchor::MiddleCenter);
+    row->setChildControlSize(true, true);
+    row->setChildForceExpand(false, true);
+    cal->txtNombreMes = ui::AddCodedLabel(ui::Rect("NombreMes", title, {0, 0}, {0, 1}), "Enero", 54, kInk);
+    cal->txtAnio = PlainLabel(ui::Rect("Anio", title, {0, 0}, {0, 1}), 54, kInk * Color(1, 1, 1, 0.7f));
 
-    GameObject* weekdays = ui::Rect("DiasSemana", panel, {0.05f, 0.78f}, {0.95f, 0.86f});
+    GameObject* weekdays = ui::Rect("DiasSemana", panel, {0.06f, 0.77f}, {0.94f, 0.85f});
     for (int i = 0; i < 7; ++i) {
         const float x0 = i / 7.f, x1 = (i + 1) / 7.f;
         ui::AddCodedLabel(ui::Rect("Dia" + std::to_string(i + 1), weekdays, {x0, 0}, {x1, 1}),
                           std::string(texts::kWeekdayKeys[i]), 40, kInk);
     }
 
-    GameObject* grid = ui::Rect("Grid", panel, {0.05f, 0.03f}, {0.95f, 0.78f});
+    GameObject* grid = ui::Rect("Grid", panel, {0.06f, 0.045f}, {0.94f, 0.765f});
     auto* layout = grid->AddComponent<engine::GridLayoutGroup>();
     layout->setConstraint(engine::GridLayoutGroup::Constraint::FixedColumnCount);
-    layout->setConstraintCount(7);
-    // Canvas units: seven columns and six weeks fit the grid's rect.
-    layout->setCellSize({118, 110});
+    layout->setConstraintCount(CalendarCellFit::kColumns);
     layout->setSpacing({6, 6});
     layout->setChildAlignment(engine::TextAnchor::UpperCenter);
+    grid->AddComponent<CalendarCellFit>();
     cal->gLayout = grid;
     cal->pfDiaCalendario = BuildDayTemplate(panel);
 }
@@ -98,7 +110,7 @@ void BuildResult(GameObject* canvas, Ctrl_DailyChallenge* screen) {
     GameObject* root = ui::Rect("Resultado", canvas, {0, 0}, {1, 1});
     ui::AddImage(root, "Sprites/UI/white", Color(0, 0, 0, 0.6f));
     GameObject* panel = ui::Rect("Panel", root, {0.06f, 0.14f}, {0.94f, 0.86f});
-    ui::AddImage(panel, "Sprites/UI/panel", kPanel);
+    ui::AddImage(panel, "Sprites/UI/panel", kPanel)->setType(engine::ImageType::Sliced);
     auto* fin = panel->AddComponent<Ctrl_DailyFin>();
     ui::AddCodedLabel(ui::Rect("Titulo", panel, {0.05f, 0.86f}, {0.95f, 0.97f}), "daily_result_title", 48, kInk)
         ->setBold(true);
@@ -117,10 +129,18 @@ void BuildResult(GameObject* canvas, Ctrl_DailyChallenge* screen) {
     fin->txtMedia = PlainLabel(ui::Rect("Media", panel, {0.6f, 0.25f}, {0.9f, 0.33f}), 40, kInk);
     fin->txtMedia->setBold(true);
 
-    ui::AddButton(panel, "BtnReplay", {0.1f, 0.08f}, {0.48f, 0.18f}, "Sprites/UI/button_blue", "daily_replay",
-                  Call(fin, &Ctrl_DailyFin::CLickReplay));
-    ui::AddButton(panel, "BtnOk", {0.52f, 0.08f}, {0.9f, 0.18f}, "Sprites/UI/button_green", "daily_ok",
-                  Call(fin, &Ctrl_DailyFin::ClickOk));
+    for (engine::Button* button :
+         {ui::AddButton(panel, "BtnReplay", {0.1f, 0.08f}, {0.48f, 0.18f}, "Sprites/UI/button_blue", "daily_replay",
+                        Call(fin, &Ctrl_DailyFin::CLickReplay)),
+          ui::AddButton(panel, "BtnOk", {0.52f, 0.08f}, {0.9f, 0.18f}, "Sprites/UI/button_green", "daily_ok",
+                        Call(fin, &Ctrl_DailyFin::ClickOk))}) {
+        // Half-width buttons: a long caption shrinks a little to stay off the rounded ends.
+        GameObject* caption = button->gameObject()->FindChild("Text");
+        caption->transform().setAnchors({0.1f, 0.15f}, {0.9f, 0.85f});
+        auto* label = caption->GetComponent<engine::Label>();
+        label->setBestFit(true);
+        label->setBestFitRange(22, 34);
+    }
     screen->objResultado = root;
     root->SetActive(false);
 }
@@ -140,8 +160,11 @@ void BuildDailyChallengeScene() {
                   Call(screen, &Ctrl_DailyChallenge::ClickHelp));
     ui::AddCodedLabel(ui::Rect("Titulo", canvas, {0.17f, 0.9f}, {0.83f, 0.97f}), "daily_title", 52, Color::white())
         ->setBold(true);
-    ui::AddCodedLabel(ui::Rect("Subtitulo", canvas, {0.08f, 0.86f}, {0.92f, 0.9f}), "daily_subtitle", 30,
-                      Color::white());
+    // Two lines in the longest languages: a little smaller there rather than cut.
+    engine::Label* subtitle = ui::AddCodedLabel(ui::Rect("Subtitulo", canvas, {0.08f, 0.86f}, {0.92f, 0.9f}),
+                                                "daily_subtitle", 30, Color::white());
+    subtitle->setBestFit(true);
+    subtitle->setBestFitRange(22, 30);
 
     BuildCalendar(canvas);
 
@@ -149,9 +172,10 @@ void BuildDailyChallengeScene() {
                                     "daily_play_now", Call(screen, &Ctrl_DailyChallenge::Play))
                           ->gameObject();
     GameObject* cantPlay = ui::Rect("BtnCantPlay", canvas, {0.15f, 0.2f}, {0.85f, 0.32f});
-    ui::AddImage(cantPlay, "Sprites/UI/button_grey");
-    ui::AddCodedLabel(ui::Rect("Hecho", cantPlay, {0.05f, 0.5f}, {0.95f, 0.95f}), "daily_done", 34);
-    ui::AddCodedLabel(ui::Rect("Siguiente", cantPlay, {0.05f, 0.05f}, {0.95f, 0.5f}), "daily_next_in", 28);
+    ui::AddImage(cantPlay, "Sprites/UI/button_grey")->setType(engine::ImageType::Sliced);
+    // Both lines on the button's face, clear of its lip.
+    ui::AddCodedLabel(ui::Rect("Hecho", cantPlay, {0.06f, 0.5f}, {0.94f, 0.86f}), "daily_done", 34);
+    ui::AddCodedLabel(ui::Rect("Siguiente", cantPlay, {0.06f, 0.16f}, {0.94f, 0.5f}), "daily_next_in", 28);
     screen->BtnCantPlay = cantPlay;
     screen->txtTimer = PlainLabel(ui::Rect("Timer", canvas, {0.2f, 0.12f}, {0.8f, 0.19f}), 48, Color::white());
     screen->txtTimer->setBold(true);

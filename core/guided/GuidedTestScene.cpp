@@ -101,7 +101,7 @@ GDPR* BuildNotice(GameObject* parent) {
     notice->blackCurtain = curtain;
 
     GameObject* window = ui::Rect("Window", root, {0.06f, 0.2f}, {0.94f, 0.8f});
-    ui::AddImage(window, "Sprites/UI/panel");
+    ui::AddImage(window, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
     notice->GDPRWindow = window;
 
     const engine::FontChain* font = GameManager::Instance ? GameManager::Instance->GetFont() : nullptr;

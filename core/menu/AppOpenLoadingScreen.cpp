@@ -1,5 +1,8 @@
 #include "core/menu/AppOpenLoadingScreen.h"
 
+#include <memory>
+
+#include "core/GameManager.h"
 #include "core/UiBuild.h"
 #include "core/menu/MenuArt.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +15,11 @@
 namespace mentis {
 using engine::Color;
 using engine::GameObject;
+
+namespace {
+constexpr const char* kRatePromptCall = "OpenRateWindow";
+constexpr float kRatePromptDelay = 0.8f;  // as the hub schedules it at start
+}  // namespace
 
 Corvane::AppOpenAdLoading* BuildAppOpenLoadingScreen() {
     GameObject* root = GameObject::Create("AppOpenLoading");
@@ -32,6 +40,19 @@ Corvane::AppOpenAdLoading* BuildAppOpenLoadingScreen() {
 
     auto* loading = root->AddComponent<Corvane::AppOpenAdLoading>();
     loading->loadingScreen = screen;
+    // The hub's rate prompt, due shortly after the start, waits for the release and comes as long
+    // after it instead of opening unseen under the screen.
+    auto heldPrompt = std::make_shared<bool>(false);
+    loading->m_StopApp.push_back([heldPrompt] {
+        GameManager* gm = GameManager::Instance;
+        if (!gm || !gm->IsInvoking(kRatePromptCall)) return;
+        gm->CancelInvoke(kRatePromptCall);
+        *heldPrompt = true;
+    });
+    loading->m_InitApp.push_back([heldPrompt] {
+        if (*heldPrompt && GameManager::Instance) GameManager::Instance->Invoke(kRatePromptCall, kRatePromptDelay);
+        *heldPrompt = false;
+    });
     return loading;
 }
 

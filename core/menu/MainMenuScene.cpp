@@ -19,6 +19,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Resources.h"
+#include "engine/ui/BestFitGroup.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -48,8 +49,17 @@ float CardHeight(int icons) {
     return kCardHeader + rows * kCell.y + (rows - 1) * kCellSpacing.y + kCardFooter;
 }
 
+// Smallest size of a menu text: a longer name wraps (hyphenated if need be) instead of shrinking more.
+constexpr int kReadableFloor = 22;
+
+// The menu's texts that read as one set: every game name at one size, every card title at one.
+struct MenuTextSets {
+    engine::BestFitGroup* names;
+    engine::BestFitGroup* titles;
+};
+
 GameObject* BuildIcon(GameObject* grid, GameObject* card, const JuegoCognitivo& juego, bool random,
-                      const std::string& nameCode, Color ink) {
+                      const std::string& nameCode, Color ink, engine::BestFitGroup* names) {
     GameObject* cell = GameObject::Create(random ? "Random" : juego.sEscena, grid);
     cell->transform().setRect(true);
     auto* ctrl = cell->AddComponent<Ctrl_IconoJuegoCognitivo>();
@@ -73,11 +83,11 @@ GameObject* BuildIcon(GameObject* grid, GameObject* card, const JuegoCognitivo& 
     name->transform().setAnchors({0, 0}, {1, 0});
     name->transform().setOffsetMin({-6, 0});
     name->transform().setOffsetMax({6, kCell.y - kIconSize - 8});
-    menu::FittedLabel(name, nameCode, 28, 16, ink, true);
+    names->add(menu::FittedLabel(name, nameCode, 28, kReadableFloor, ink, true));
     return cell;
 }
 
-GameObject* BuildCard(GameObject* cards, const menu::MenuCategory& category) {
+GameObject* BuildCard(GameObject* cards, const menu::MenuCategory& category, const MenuTextSets& sets) {
     const std::string art(category.artName);
     const std::vector<const GameEntry*> games = catalog::GamesOf(category.category);
     const Color color = menu::CategoryColor(art);
@@ -103,9 +113,10 @@ GameObject* BuildCard(GameObject* cards, const menu::MenuCategory& category) {
 
     GameObject* titles = menu::TopRect("Titulos", card, 44, 30, 44, 200);
     area->titulos = titles;
-    menu::FittedLabel(menu::TopRect("Title", titles, 0, 0, 400, 90), std::string(category.titleKey), 56, 28, strong,
-                      true)
-        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    engine::Label* title = menu::FittedLabel(menu::TopRect("Title", titles, 0, 0, 400, 90),
+                                             std::string(category.titleKey), 56, 28, strong, true);
+    title->setAlignment(engine::TextAnchor::MiddleLeft);
+    sets.titles->add(title);
 
     GameObject* step = menu::TopRect("Step", titles, 500, 10, 110, 80);
     area->levelTxt = menu::FittedLabel(ui::Rect("Text", step, {0, 0}, {1, 1}), "nivel_1", 36, 18, ink, true);
@@ -157,13 +168,13 @@ GameObject* BuildCard(GameObject* cards, const menu::MenuCategory& category) {
         const std::string iconArt = "Sprites/Menu/Games/" + scene;
         const bool hasArt = engine::Resources::SpriteExists(iconArt);
         JuegoCognitivo juego{scene, menu::SpriteOr(iconArt, "Sprites/UI/rounded_rect"), scene, areaName};
-        GameObject* cell = BuildIcon(grid, card, juego, false, scene, ink);
+        GameObject* cell = BuildIcon(grid, card, juego, false, scene, ink, sets.names);
         // Without its picture an icon still shows the category's colour.
         if (!hasArt) cell->FindChild("Icon")->GetComponent<engine::Image>()->setColor(color);
     }
     JuegoCognitivo random{areaName, menu::SpriteOr("Sprites/Menu/Random/" + art, "Sprites/UI/icon_help"), "",
                           areaName};
-    BuildIcon(grid, card, random, true, "random_game", ink);
+    BuildIcon(grid, card, random, true, "random_game", ink, sets.names);
     return card;
 }
 
@@ -191,6 +202,25 @@ void BuildExitPrompt(GameObject* canvas, Ctrl_MainMenu* menu) {
     menu->goExitPrompt = root;
 }
 
+// One face of the daily button: its picture, the title and a caption, all on the button's lit face
+// (inside the picture's lip, also at the height of the nudge).
+GameObject* BuildDailyFace(GameObject* button, const std::string& name, const std::string& art,
+                           const std::string& fallback, const std::string& captionName, const std::string& captionCode) {
+    GameObject* face = ui::Rect(name, button, {0, 0}, {1, 1});
+    GameObject* icon = ui::Rect("Icon", face, {0.06f, 0.22f}, {0.16f, 0.78f});
+    auto* picture = ui::AddImage(icon, "");
+    picture->setSprite(menu::SpriteOr(art, fallback));
+    picture->setPreserveAspect(true);
+    picture->setRaycastTarget(false);
+    menu::FittedLabel(ui::Rect("Title", face, {0.18f, 0.5f}, {0.82f, 0.78f}), "daily_title", 46, kReadableFloor,
+                      Color::white(), true)
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    menu::FittedLabel(ui::Rect(captionName, face, {0.18f, 0.22f}, {0.82f, 0.5f}), captionCode, 36, kReadableFloor,
+                      Color::white())
+        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    return face;
+}
+
 void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
     Ref<Ctrl_MainMenu> ref(menu);
     engine::Button* button = ui::AddButton(canvas, "DailyButton", {0.04f, 0.815f}, {0.96f, 0.9f},
@@ -201,30 +231,12 @@ void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
     daily->GetComponent<engine::Image>()->setType(engine::ImageType::Sliced);
     // The button picture is drawn for a lower button: wider borders keep its lit face in one piece.
     daily->GetComponent<engine::Image>()->setPixelsPerUnitMultiplier(0.5f);
-    // The face that invites the player; the daily button proper switches faces by the day's state.
-    GameObject* face = ui::Rect("PlayNow", daily, {0, 0}, {1, 1});
-    GameObject* faceIcon = ui::Rect("Icon", face, {0.02f, 0.08f}, {0.16f, 0.92f});
-    ui::AddImage(faceIcon, "")->setSprite(menu::SpriteOr("Sprites/Menu/daily_play", "Sprites/UI/icon_next"));
-    faceIcon->GetComponent<engine::Image>()->setPreserveAspect(true);
-    faceIcon->GetComponent<engine::Image>()->setRaycastTarget(false);
-    menu::FittedLabel(ui::Rect("Title", face, {0.18f, 0.48f}, {0.84f, 0.9f}), "daily_title", 46, 24,
-                      Color::white(), true)
-        ->setAlignment(engine::TextAnchor::MiddleLeft);
-    menu::FittedLabel(ui::Rect("Play", face, {0.18f, 0.12f}, {0.84f, 0.5f}), "daily_play_now", 36, 20,
-                      Color::white())
-        ->setAlignment(engine::TextAnchor::MiddleLeft);
-    // The face once today's run is done: the done calendar and its caption.
-    GameObject* done = ui::Rect("Done", daily, {0, 0}, {1, 1});
-    GameObject* doneIcon = ui::Rect("Icon", done, {0.02f, 0.08f}, {0.16f, 0.92f});
-    ui::AddImage(doneIcon, "")->setSprite(menu::SpriteOr("Sprites/Menu/daily_done", "Sprites/UI/icon_check"));
-    doneIcon->GetComponent<engine::Image>()->setPreserveAspect(true);
-    doneIcon->GetComponent<engine::Image>()->setRaycastTarget(false);
-    menu::FittedLabel(ui::Rect("Title", done, {0.18f, 0.48f}, {0.84f, 0.9f}), "daily_title", 46, 24,
-                      Color::white(), true)
-        ->setAlignment(engine::TextAnchor::MiddleLeft);
-    menu::FittedLabel(ui::Rect("Caption", done, {0.18f, 0.12f}, {0.84f, 0.5f}), "daily_done", 36, 20,
-                      Color::white())
-        ->setAlignment(engine::TextAnchor::MiddleLeft);
+    // The face that invites the player and the one once today's run is done; the daily button
+    // proper switches them by the day's state.
+    GameObject* face = BuildDailyFace(daily, "PlayNow", "Sprites/Menu/daily_play", "Sprites/UI/icon_next", "Play",
+                                      "daily_play_now");
+    GameObject* done = BuildDailyFace(daily, "Done", "Sprites/Menu/daily_done", "Sprites/UI/icon_check", "Caption",
+                                      "daily_done");
     done->SetActive(false);
     // A nudge every second while the run is still to play.
     auto nudge = engine::ClipBuilder("DailyButtonNudge", 0.5f)
@@ -241,7 +253,7 @@ void BuildDailyButton(GameObject* canvas, Ctrl_MainMenu* menu) {
     auto* bot = daily->AddComponent<daily::Ctrl_BotDaily>();
     bot->objDone = done;
     bot->objPlayNow = face;
-    GameObject* tick = ui::Rect("Check", daily, {0.84f, 0.12f}, {0.96f, 0.88f});
+    GameObject* tick = ui::Rect("Check", daily, {0.85f, 0.22f}, {0.95f, 0.78f});
     ui::AddImage(tick, "Sprites/UI/icon_check")->setPreserveAspect(true);
     tick->GetComponent<engine::Image>()->setRaycastTarget(false);
     tick->SetActive(false);
@@ -293,7 +305,9 @@ void BuildMainMenuScene() {
     view->setContent(cards);
     scroll->AddComponent<Ctrl_AreanAnim>()->_scrollRect = view;
     menu->areas = cards;
-    for (const auto& category : menu::Categories()) BuildCard(cards, category);
+    const MenuTextSets sets{GameObject::Create("NameSizes", scroll)->AddComponent<engine::BestFitGroup>(),
+                            GameObject::Create("TitleSizes", scroll)->AddComponent<engine::BestFitGroup>()};
+    for (const auto& category : menu::Categories()) BuildCard(cards, category, sets);
 
     BuildMenuSettingsPanel(canvas, menu);
     BuildExitPrompt(canvas, menu);

@@ -53,7 +53,10 @@ engine::Button* TextButton(GameObject* parent, const std::string& name, engine::
                            const std::string& sprite, const std::string& code, std::function<void()> onClick) {
     engine::Button* b = ui::AddButton(parent, name, min, max, sprite, code, std::move(onClick));
     b->gameObject()->GetComponent<engine::Image>()->setType(engine::ImageType::Sliced);
-    if (auto* caption = b->gameObject()->FindChild("Text")->GetComponent<engine::Label>()) {
+    GameObject* text = b->gameObject()->FindChild("Text");
+    // On the button's face, clear of its lip, however low the stacked buttons get.
+    text->transform().setAnchors({0.06f, 0.22f}, {0.94f, 0.78f});
+    if (auto* caption = text->GetComponent<engine::Label>()) {
         caption->setColor(Color::white());
         caption->setBold(true);
         caption->setBestFit(true);

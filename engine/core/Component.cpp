@@ -20,6 +20,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on || destroyed()) return;
     enabled_ = on;
+    LayoutChanges::Mark();
     if (!owner_ || !owner_->activeInHierarchy() || Engine::Get().constructing()) return;
     if (on) {
         if (!awoken_) {
@@ -38,6 +39,7 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::retire() {
+    LayoutChanges::Mark();
     if (enableDelivered_) {
         enableDelivered_ = false;
         OnDisable();

@@ -47,6 +47,7 @@ void GameObject::SetSiblingIndex(int index) {
     int from = siblingIndex();
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
     if (from == index) return;
+    LayoutChanges::Mark();
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
@@ -55,6 +56,7 @@ void GameObject::SetSiblingIndex(int index) {
 void GameObject::detachChild(GameObject* c, std::unique_ptr<GameObject>& out) {
     for (auto it = children_.begin(); it != children_.end(); ++it)
         if (it->get() == c) {
+            LayoutChanges::Mark();
             out = std::move(*it);
             children_.erase(it);
             out->parent_ = nullptr;
@@ -63,6 +65,7 @@ void GameObject::detachChild(GameObject* c, std::unique_ptr<GameObject>& out) {
 }
 
 void GameObject::adopt(std::unique_ptr<GameObject> c, int index) {
+    LayoutChanges::Mark();
     c->parent_ = this;
     GameObject* raw = c.get();
     if (index < 0 || index >= childCount())
@@ -147,6 +150,7 @@ std::string GameObject::path() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed()) return;
     activeSelf_ = active;
+    LayoutChanges::Mark();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : false);
 }
 
@@ -187,6 +191,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    LayoutChanges::Mark();
     if (activeInHierarchy_ && !Engine::Get().constructing()) {
         raw->awoken_ = true;
         raw->Awake();

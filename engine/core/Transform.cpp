@@ -33,7 +33,7 @@ void Transform::setLocalPosition(Vec3 p) {
         position_ = p;
         return;
     }
-    anchored_ = p.xy() - anchorReference();
+    changeLayout(anchored_, p.xy() - anchorReference());
     position_.z = p.z;
 }
 
@@ -89,7 +89,7 @@ Rect Transform::rect() const {
 
 void Transform::setSize(Vec2 s) {
     Vec2 ps = parentSize();
-    sizeDelta_ = {s.x - ps.x * (anchorMax_.x - anchorMin_.x), s.y - ps.y * (anchorMax_.y - anchorMin_.y)};
+    changeLayout(sizeDelta_, {s.x - ps.x * (anchorMax_.x - anchorMin_.x), s.y - ps.y * (anchorMax_.y - anchorMin_.y)});
 }
 
 Vec2 Transform::offsetMin() const { return anchored_ - Vec2::scale(sizeDelta_, pivot_); }
@@ -97,12 +97,14 @@ Vec2 Transform::offsetMax() const { return anchored_ + Vec2::scale(sizeDelta_, V
 
 void Transform::setOffsetMin(Vec2 v) {
     Vec2 offset = v - offsetMin();
+    LayoutChanges::Mark();
     sizeDelta_ -= offset;
     anchored_ += Vec2::scale(offset, Vec2{1, 1} - pivot_);
 }
 
 void Transform::setOffsetMax(Vec2 v) {
     Vec2 offset = v - offsetMax();
+    LayoutChanges::Mark();
     sizeDelta_ += offset;
     anchored_ += Vec2::scale(offset, pivot_);
 }
@@ -117,6 +119,7 @@ void Transform::worldCorners(Vec2 out[4]) const {
 }
 
 void Transform::place(Vec2 anchor, Vec2 anchoredPos, Vec2 sz, Vec2 pv) {
+    LayoutChanges::Mark();
     isRect_ = true;
     anchorMin_ = anchorMax_ = anchor;
     pivot_ = pv;
@@ -125,6 +128,7 @@ void Transform::place(Vec2 anchor, Vec2 anchoredPos, Vec2 sz, Vec2 pv) {
 }
 
 void Transform::stretch(Vec2 offMin, Vec2 offMax) {
+    LayoutChanges::Mark();
     isRect_ = true;
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, plus the rectangle layout that UI
 // objects use (anchors, pivot, size). Space is y-up; UI units are canvas pixels.
+#include "engine/core/LayoutChanges.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -36,18 +37,18 @@ public:
 
     // --- rectangle layout (UI) ---
     bool isRect() const { return isRect_; }
-    void setRect(bool on) { isRect_ = on; }
+    void setRect(bool on) { changeLayout(isRect_, on); }
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
     Vec2 pivot() const { return pivot_; }
     Vec2 sizeDelta() const { return sizeDelta_; }
     Vec2 anchoredPosition() const { return anchored_; }
-    void setAnchorMin(Vec2 v) { anchorMin_ = v; }
-    void setAnchorMax(Vec2 v) { anchorMax_ = v; }
-    void setAnchors(Vec2 min, Vec2 max) { anchorMin_ = min; anchorMax_ = max; }
-    void setPivot(Vec2 v) { pivot_ = v; }
-    void setSizeDelta(Vec2 v) { sizeDelta_ = v; }
-    void setAnchoredPosition(Vec2 v) { anchored_ = v; }
+    void setAnchorMin(Vec2 v) { changeLayout(anchorMin_, v); }
+    void setAnchorMax(Vec2 v) { changeLayout(anchorMax_, v); }
+    void setAnchors(Vec2 min, Vec2 max) { changeLayout(anchorMin_, min), changeLayout(anchorMax_, max); }
+    void setPivot(Vec2 v) { changeLayout(pivot_, v); }
+    void setSizeDelta(Vec2 v) { changeLayout(sizeDelta_, v); }
+    void setAnchoredPosition(Vec2 v) { changeLayout(anchored_, v); }
     // Offsets of the rect's edges from its anchors (like a stretch layout).
     Vec2 offsetMin() const;
     Vec2 offsetMax() const;
@@ -74,6 +75,13 @@ public:
 
 private:
     friend class GameObject;
+    // Layout passes write the same values again and again: only a real change counts.
+    template <class T>
+    static void changeLayout(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        LayoutChanges::Mark();
+    }
     Vec2 parentSize() const;
     Vec2 anchorReference() const;  // anchor reference point in the parent's local space
 

@@ -45,6 +45,7 @@ Renderer* Renderer::Get() { return g_instance.get(); }
 uint64_t Renderer::generation() { return g_generation; }
 
 Renderer::~Renderer() {
+    if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
@@ -87,8 +88,25 @@ bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resi
     r.vsync_ = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
     SDL_DisplayMode mode;
     if (SDL_GetWindowDisplayMode(win, &mode) == 0 && mode.refresh_rate > 0) r.refreshRate_ = mode.refresh_rate;
+    r.backBufferKept_ = r.probeKeptBackBuffer();
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     r.updateSizes();
+    return true;
+}
+
+bool Renderer::probeKeptBackBuffer() {
+    // Two presents of nearly the same dark grey, each read back after presenting: a buffer that
+    // is kept reads both; a chain of buffers reads an older or an undefined one.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (Uint8 blue : {Uint8(0x20), Uint8(0x21)}) {
+        SDL_SetRenderDrawColor(renderer_, 0x18, 0x1C, blue, 0xFF);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        uint8_t px[4] = {};
+        const SDL_Rect corner{0, 0, 1, 1};
+        if (SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_RGBA32, px, 4) != 0) return false;
+        if (px[0] != 0x18 || px[1] != 0x1C || px[2] != blue) return false;
+    }
     return true;
 }
 
@@ -148,7 +166,46 @@ void Renderer::updateSizes() {
     // Match width and height half-half in log space: the geometric mean of the two ratios.
     scale_ = std::exp((std::log(output_.x / kReferenceWidth) + std::log(output_.y / kReferenceHeight)) / 2);
     logical_ = output_ / scale_;
+    ensureTarget();
     applyClip();
+}
+
+void Renderer::ensureTarget() {
+    if (!window_ || !renderer_ || backBufferKept_ || !SDL_RenderTargetSupported(renderer_)) return;
+    const int w = int(output_.x), h = int(output_.y);
+    if (target_) {
+        int tw = 0, th = 0;
+        if (SDL_QueryTexture(target_, nullptr, nullptr, &tw, &th) == 0 && tw == w && th == h) return;
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (target_ && SDL_SetRenderTarget(renderer_, target_) != 0) {
+        SDL_DestroyTexture(target_);
+        target_ = nullptr;
+    }
+    if (!target_) {
+        Log::warning(std::string("Renderer: no target texture (") + SDL_GetError() + "); frames are drawn whole");
+        return;
+    }
+    SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);
+    shownValid_ = targetHoldsShown_ = false;
+    forceDraw_ = true;
+}
+
+void Renderer::present() {
+    if (headless()) {
+        SDL_RenderFlush(renderer_);
+        return;
+    }
+    if (target_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
 }
 
 void Renderer::onResize(int w, int h) {
@@ -203,8 +260,24 @@ void Renderer::redrawShown() {
     if (renderer_ && shownValid_) run(shown_, 0, shown_.commands.size());
 }
 
-void Renderer::run(const DrawList& list, size_t from, size_t to) {
-    const bool wholeFrame = from == 0;
+bool Renderer::fillColour(const Command& c, const SDL_Vertex* v, SDL_Color& m) const {
+    // A one-colour picture in one tint is a plain fill of the modulated colour (kept to opaque
+    // results, where fills and copies agree to the bit).
+    if (!c.texture || !(fastPaths_ & kSolidFill) || !c.uniformTexture || !c.oneColour) return false;
+    const SDL_Color t = v[0].color;
+    const uint32_t u = c.uniformColour;
+    m = {Uint8((u >> 24) * t.r / 255), Uint8(((u >> 16) & 0xFF) * t.g / 255), Uint8(((u >> 8) & 0xFF) * t.b / 255),
+         Uint8((u & 0xFF) * t.a / 255)};
+    return m.a == 255;
+}
+
+void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect* within,
+                   const std::vector<PixelRect>* boxes) {
+    const SDL_Rect area = within ? SDL_Rect{within->x0, within->y0, within->x1 - within->x0, within->y1 - within->y0}
+                                 : SDL_Rect{};
+    const SDL_Rect* noClip = within ? &area : nullptr;  // what "no clip" means in this run
+    bool clipNothing = false;  // the current clip misses the area: its draws are skipped
+    const bool wholeFrame = from == 0 && !within;
     // Whatever the last opaque draw over the whole output (with no clip) covers is never seen.
     if ((fastPaths_ & kOcclusion) && from == 0) {
         bool clipOn = false;
@@ -216,10 +289,11 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
             else if (!clipOn && c.coversOutput && c.opaqueColours && (!c.texture || c.opaqueTexture)) start = i;
         }
         if (start > 0) {
-            SDL_RenderSetClipRect(renderer_, nullptr);
+            SDL_RenderSetClipRect(renderer_, noClip);
             from = start;
         }
     }
+    if (within) SDL_RenderSetClipRect(renderer_, noClip);
     const bool copies = (fastPaths_ & kScaledCopies) && surface_;
     if (copies && wholeFrame) scaledCopies_.frameStarted();
     ScaledCopies::Draw copyDraw;
@@ -232,41 +306,56 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
         const Command& c = list.commands[i];
         switch (c.kind) {
             case Command::Clear:
+                flushBatch();
                 copyDraw.clipOn = false;
-                SDL_RenderSetClipRect(renderer_, nullptr);
+                SDL_RenderSetClipRect(renderer_, noClip);
+                clipNothing = false;
                 SDL_SetRenderDrawColor(renderer_, Uint8(c.colour >> 24), Uint8(c.colour >> 16), Uint8(c.colour >> 8),
                                        Uint8(c.colour));
-                SDL_RenderClear(renderer_);
+                if (within) {
+                    // Clearing ignores the clip: fill the area instead.
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                    SDL_RenderFillRect(renderer_, &area);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                } else {
+                    SDL_RenderClear(renderer_);
+                }
                 break;
             case Command::Clip: {
+                flushBatch();
                 SDL_Rect r{c.x, c.y, c.w, c.h};
+                // Scaled copies know draws by their own clip; the area only cuts what SDL draws.
                 copyDraw.clipOn = c.clipOn;
                 copyDraw.clip = r;
-                SDL_RenderSetClipRect(renderer_, c.clipOn ? &r : nullptr);
+                clipNothing = false;
+                if (!c.clipOn) {
+                    SDL_RenderSetClipRect(renderer_, noClip);
+                } else if (within) {
+                    SDL_Rect cut;
+                    clipNothing = !SDL_IntersectRect(&r, &area, &cut);
+                    if (!clipNothing) SDL_RenderSetClipRect(renderer_, &cut);
+                } else {
+                    SDL_RenderSetClipRect(renderer_, &r);
+                }
                 break;
             }
             case Command::Geometry: {
+                if (within && (clipNothing || (boxes && !(*boxes)[i].intersects(*within)))) break;
                 SDL_Texture* tex = c.texture;
                 const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
-                // A one-colour picture in one tint is a plain fill of the modulated colour
-                // (kept to opaque results, where fills and copies agree to the bit).
-                if (tex && (fastPaths_ & kSolidFill) && c.uniformTexture && c.oneColour) {
-                    const SDL_Color t = v[0].color;
-                    const uint32_t u = c.uniformColour;
-                    const SDL_Color m{Uint8((u >> 24) * t.r / 255), Uint8(((u >> 16) & 0xFF) * t.g / 255),
-                                      Uint8(((u >> 8) & 0xFF) * t.b / 255), Uint8((u & 0xFF) * t.a / 255)};
-                    if (m.a == 255) {
-                        fillVerts_.assign(v, v + c.vertexCount);
-                        for (SDL_Vertex& fv : fillVerts_) fv.color = m;
-                        v = fillVerts_.data();
-                        tex = nullptr;
-                    }
+                SDL_Color m;
+                if (fillColour(c, v, m)) {
+                    fillVerts_.assign(v, v + c.vertexCount);
+                    for (SDL_Vertex& fv : fillVerts_) fv.color = m;
+                    v = fillVerts_.data();
+                    tex = nullptr;
                 }
                 // An opaque plain rectangle on whole pixels is a rectangle fill: the software
                 // renderer rasterises it as two triangles at ten times the cost, same pixels.
                 if (!tex && (fastPaths_ & kRectFill) && c.rect && c.oneColour && v[0].color.a == 255) {
                     SDL_Rect r;
                     if (wholePixelRect(v, r)) {
+                        flushBatch();
                         SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
                         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                         SDL_RenderFillRect(renderer_, &r);
@@ -275,6 +364,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                     }
                 }
                 if (tex && copies && c.cells && c.oneColour) {
+                    flushBatch();
                     drawCells(list, c, copyDraw);
                     break;
                 }
@@ -284,6 +374,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                     copyDraw.serial = c.serial;
                     copyDraw.vertices = v;
                     copyDraw.indices = list.indices.data() + c.firstIndex;
+                    flushBatch();
                     SDL_RenderFlush(renderer_);
                     if (scaledCopies_.draw(copyDraw, surface_)) break;
                 }
@@ -295,19 +386,45 @@ void Renderer::run(const DrawList& list, size_t from, size_t to) {
                 // Triangles keep blending too: their unblended rasteriser rounds differently.
                 const bool copy = (fastPaths_ & kOpaqueCopy) && c.opaqueColours &&
                                   (!tex || (c.opaqueTexture && c.rect && !plainCopy));
-                if (copy) {
-                    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-                    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                }
-                SDL_RenderGeometry(renderer_, tex, v, int(c.vertexCount), list.indices.data() + c.firstIndex,
-                                   int(c.indexCount));
-                if (copy) {
-                    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                }
+                drawGeometry(tex, copy, v, int(c.vertexCount), list.indices.data() + c.firstIndex, int(c.indexCount));
                 break;
             }
         }
+    }
+    flushBatch();
+}
+
+void Renderer::drawGeometry(SDL_Texture* tex, bool unblended, const SDL_Vertex* v, int vertexCount, const int* indices,
+                            int indexCount) {
+    if (!(fastPaths_ & kBatching)) {
+        batch_.texture = tex, batch_.unblended = unblended;
+        runGeometry(v, vertexCount, indices, indexCount);
+        return;
+    }
+    if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.unblended != unblended)) flushBatch();
+    batch_.texture = tex, batch_.unblended = unblended;
+    const int base = int(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), v, v + vertexCount);
+    for (int k = 0; k < indexCount; ++k) batch_.indices.push_back(base + indices[k]);
+}
+
+void Renderer::flushBatch() {
+    if (batch_.vertices.empty()) return;
+    runGeometry(batch_.vertices.data(), int(batch_.vertices.size()), batch_.indices.data(), int(batch_.indices.size()));
+    batch_.vertices.clear();
+    batch_.indices.clear();
+}
+
+void Renderer::runGeometry(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount) {
+    SDL_Texture* tex = batch_.texture;
+    if (batch_.unblended) {
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(renderer_, tex, v, vertexCount, indices, indexCount);
+    if (batch_.unblended) {
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 }
 
@@ -338,15 +455,33 @@ bool Renderer::endFrame() {
     }
     const double freq = double(SDL_GetPerformanceFrequency());
     Uint64 t0 = SDL_GetPerformanceCounter();
-    runRecorded();
+    DamageRegion damage({0, 0, int(output_.x), int(output_.y)});
+    const bool partial = ran_ == 0 && !forceDraw_ && complete && shownValid_ && targetHoldsShown_ &&
+                         (fastPaths_ & kDamage) && findDamage(damage);
+    if (partial && damage.empty()) {
+        // Only draws nobody sees changed (outside the output, under a clip).
+        ++framesSkipped_;
+        stats_.skipped = true;
+        std::swap(shown_, frame_);
+        frame_.clear();
+        return false;
+    }
+    if (partial) {
+        for (const PixelRect& r : damage.rects()) run(frame_, 0, frame_.commands.size(), &r, &frameBoxes_);
+        ran_ = frame_.commands.size();
+        stats_.redrawnShare = double(damage.area()) / (double(output_.x) * output_.y);
+    } else {
+        runRecorded();
+        stats_.redrawnShare = 1;
+    }
     Uint64 t1 = SDL_GetPerformanceCounter();
-    if (!headless()) SDL_RenderPresent(renderer_);
-    else SDL_RenderFlush(renderer_);
+    present();
     stats_.drawSeconds = double(t1 - t0) / freq;
     stats_.presentSeconds = double(SDL_GetPerformanceCounter() - t1) / freq;
     shownValid_ = complete;
-    // After a present the back buffer of a window holds nothing dependable; a surface keeps it.
-    targetHoldsShown_ = complete && headless();
+    // A surface or a target texture keeps its pixels; a window's back buffer after a present
+    // holds nothing dependable.
+    targetHoldsShown_ = complete && (headless() || target_ || backBufferKept_);
     std::swap(shown_, frame_);
     frame_.clear();
     ran_ = 0;

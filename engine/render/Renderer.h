@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/ScaledCopies.h"
 
 struct SDL_Renderer;
@@ -14,6 +15,7 @@ struct SDL_Window;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace engine {
 
@@ -116,6 +118,7 @@ public:
         bool skipped = false;      // the last endFrame found nothing changed
         double drawSeconds = 0;    // running the list on the target, last endFrame
         double presentSeconds = 0; // presenting, last endFrame
+        double redrawnShare = 0;   // part of the output the last drawn frame redrew (1: all of it)
     };
     const Stats& frameStats() const { return stats_; }
     // Frames ended since the renderer was made, and how many of them were skipped as unchanged.
@@ -126,16 +129,20 @@ public:
 
     // Ways to draw the same pixels for less, each one on its own switch (all on by default):
     // skip what lies under the last opaque full-screen draw, draw one-colour pictures as plain
-    // fills, copy opaque pictures without blending, and fill opaque plain rectangles on whole
-    // pixels as rectangles rather than triangles, and (on a software target) blend pictures drawn
-    // at one size frame after frame from a copy scaled once.
+    // fills, copy opaque pictures without blending, fill opaque plain rectangles on whole pixels
+    // as rectangles rather than triangles, (on a software target) blend pictures drawn at one
+    // size frame after frame from a copy scaled once, and redraw only the rectangles where the
+    // frame differs from the one on screen, and hand consecutive draws of one texture to the
+    // renderer as one batch.
     enum FastPath : unsigned {
         kOcclusion = 1,
         kSolidFill = 2,
         kOpaqueCopy = 4,
         kRectFill = 8,
         kScaledCopies = 16,
-        kAllFastPaths = 31
+        kDamage = 32,
+        kBatching = 64,
+        kAllFastPaths = 127
     };
     void setFastPaths(unsigned mask) { fastPaths_ = mask; }
     unsigned fastPaths() const { return fastPaths_; }
@@ -153,13 +160,44 @@ private:
     Renderer() = default;
     bool createHeadlessTarget(int w, int h);
     void updateSizes();
+    // A frame redraws only what changed over the pixels of the last one, so those must still be
+    // there: windows whose back buffer is not kept after a present draw into a texture of the
+    // output's size instead, copied to the window at each present.
+    void ensureTarget();
+    bool probeKeptBackBuffer();
+    void present();
     void applyClip();
     void submit(SDL_Texture* tex, uint64_t serial, int indexCount);
     void recordClip(bool on, int x, int y, int w, int h);
     void runRecorded();  // what is recorded and not yet on the target
-    struct DrawList;
     struct Command;
-    void run(const DrawList& list, size_t from, size_t to);
+    struct DrawList;
+    // Runs commands [from, to); with `within`, only inside that rectangle (output pixels), with
+    // the draws that miss it skipped by their boxes.
+    void run(const DrawList& list, size_t from, size_t to, const PixelRect* within = nullptr,
+             const std::vector<PixelRect>* boxes = nullptr);
+    // Where frame_ differs from shown_, in rectangles that redraw to exactly the pixels of a
+    // whole redraw; false when the whole output should be drawn.
+    bool findDamage(DamageRegion& out);
+    // Draw boxes of a list's commands, clip included (empty for everything but geometry).
+    void boxesOf(const DrawList& list, std::vector<PixelRect>& out) const;
+    // Whether clipping the command changes none of the pixels it draws inside the clip.
+    bool clipsExactly(const DrawList& list, size_t index) const;
+    // The one opaque colour a command fills with, when the one-colour path draws it as a fill.
+    bool fillColour(const Command& c, const SDL_Vertex* v, SDL_Color& out) const;
+    // Consecutive draws of one texture in one blend go to the renderer as one batch of
+    // triangles, in their order; anything else drawn in between flushes the batch first.
+    void drawGeometry(SDL_Texture* tex, bool unblended, const SDL_Vertex* v, int vertexCount, const int* indices,
+                      int indexCount);
+    void flushBatch();
+    void runGeometry(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount);
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        bool unblended = false;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Batch batch_;
     // A textured list of cells, each from its scaled copy where one is ready.
     void drawCells(const DrawList& list, const Command& c, ScaledCopies::Draw& copy);
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);
@@ -172,6 +210,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Texture* target_ = nullptr;   // window target, see ensureTarget
+    bool backBufferKept_ = false;     // the window's back buffer holds the last frame
     int refreshRate_ = 0;
     bool software_ = false;
     bool vsync_ = false;
@@ -234,7 +274,8 @@ private:
         bool sameAs(const DrawList& o) const;
         void clear();
     };
-    DrawList frame_, shown_;  // being recorded; last one drawn in full
+    DrawList frame_, shown_;  // being recorded; last one drawn
+    std::vector<PixelRect> frameBoxes_, shownBoxes_;  // scratch for findDamage
     size_t ran_ = 0;          // commands of frame_ already on the target
     bool shownValid_ = false; // shown_ is what the screen shows
     bool targetHoldsShown_ = false;  // and the target's pixels still hold it (read-back)

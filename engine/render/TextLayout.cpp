@@ -1,6 +1,7 @@
 #include "engine/render/TextLayout.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/render/Font.h"
 #include "engine/render/RichText.h"
@@ -22,8 +23,9 @@ struct Item {
 };
 
 struct Range {
-    int begin, end;  // items, trailing spaces excluded
-    bool forced;     // broken inside a word because the word alone is wider than the box
+    int begin, end;       // items, trailing spaces excluded
+    bool forced;          // broken inside a word because the word alone is wider than the box
+    bool hyphen = false;  // that break is marked with a hyphen at the line's end
 };
 
 struct Resolved {
@@ -51,19 +53,17 @@ bool isCjk(char32_t c) {
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+bool oneOf(std::u32string_view set, char32_t c) { return set.find(c) != std::u32string_view::npos; }
+
 // Characters that may not begin a line (closing marks, small kana, prolonged sound mark).
 bool noBreakBefore(char32_t c) {
-    static constexpr std::u32string_view set =
-        U"、。，．・：；？！゛゜ー‐～…‥〉》」』】〕）］｝〙〗〟’”ゝゞ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
-        U"),.!?:;]}%»›";
-    return set.find(c) != std::u32string_view::npos;
+    return oneOf(U"、。，．・：；？！゛゜ー‐～…‥〉》」』】〕）］｝〙〗〟’”ゝゞ々ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                 U"),.!?:;]}%»›",
+                 c);
 }
 
 // Characters that may not end a line (opening marks).
-bool noBreakAfter(char32_t c) {
-    static constexpr std::u32string_view set = U"〈《「『【〔（［｛〘〖〝‘“([{«‹";
-    return set.find(c) != std::u32string_view::npos;
-}
+bool noBreakAfter(char32_t c) { return oneOf(U"〈《「『【〔（［｛〘〖〝‘“([{«‹", c); }
 
 bool isBreakingSpace(char32_t c) { return c == U' ' || c == 0x3000 || (c >= 0x2000 && c <= 0x2006) || c == 0x2008 || c == 0x2009 || c == 0x200A; }
 
@@ -117,6 +117,60 @@ std::vector<Item> buildItems(const std::string& utf8, const TextStyle& st, int s
 
 bool isGap(Kind k) { return k == Kind::Space || k == Kind::ZeroBreak; }
 
+// Letters of the alphabetic scripts, where a word broken across lines takes a hyphen.
+bool isAlphabetic(char32_t c) {
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7) ||
+           (c >= 0x370 && c <= 0x3FF) || (c >= 0x400 && c <= 0x52F);
+}
+
+bool isVowel(char32_t c) {
+    return oneOf(U"aeiouyAEIOUYàáâãäåæèéêëìíîïòóôõöøœùúûüýÿÀÁÂÃÄÅÆÈÉÊËÌÍÎÏÒÓÔÕÖØŒÙÚÛÜÝŸ"
+                 U"аеёиоуыэюяіїєАЕЁИОУЫЭЮЯІЇЄ",
+                 c);
+}
+
+// Signs that belong to the letter before them and so never start a line: ь, ъ, й.
+bool staysWithPrevious(char32_t c) { return oneOf(U"ьъйЬЪЙ", c); }
+
+// Where a word too wide for the line is cut, given the items [start, stop) that fit before the
+// hyphen's own width is counted. A syllable cut is preferred: before a lone consonant between
+// vowels ("по-сле", "bi-li") or after the first consonant of a cluster ("пос-ле", "incom-pre"; a
+// sign such as ь or й stays with its letter), with a vowel on each side. Else any cut between two
+// letters leaving two on each side. -1 when the word is no alphabetic word (digits, CJK, symbols)
+// or has no such cut.
+int hyphenPoint(const std::vector<Item>& items, int start, int stop, int paragraphEnd, float maxW,
+                const std::function<float(const Item&)>& hyphenWidth) {
+    int wordEnd = stop;
+    while (wordEnd < paragraphEnd && items[wordEnd].kind == Kind::Glyph) ++wordEnd;
+    int wordStart = start;
+    while (wordStart < stop && items[wordStart].kind != Kind::Glyph) ++wordStart;
+    for (int k = wordStart; k < wordEnd; ++k)
+        if (!isAlphabetic(items[k].cp)) return -1;
+    std::vector<float> widthTo(stop - start + 1, 0);
+    for (int k = start; k < stop; ++k) widthTo[k - start + 1] = widthTo[k - start] + items[k].adv;
+    auto vowel = [&](int k) { return isVowel(items[k].cp); };
+    auto vowelIn = [&](int b, int e) {
+        for (int k = b; k < e; ++k)
+            if (vowel(k)) return true;
+        return false;
+    };
+    auto syllableCut = [&](int j) {
+        if (vowel(j) || !vowelIn(wordStart, j) || !vowelIn(j, wordEnd)) return false;
+        if (vowel(j - 1)) return j + 1 < wordEnd && vowel(j + 1);  // V|CV
+        int a = j - 1;
+        while (a > wordStart && staysWithPrevious(items[a].cp)) --a;
+        return vowel(a) || (a > wordStart && vowel(a - 1));  // VC|C..., and a sign after a vowel
+    };
+    int any = -1;
+    for (int j = stop; j >= wordStart + 2; --j) {
+        if (wordEnd - j < 2 || staysWithPrevious(items[j].cp)) continue;
+        if (widthTo[j - start] + hyphenWidth(items[j - 1]) > maxW + 0.01f) continue;
+        if (syllableCut(j)) return j;
+        if (any < 0) any = j;
+    }
+    return any;
+}
+
 // A paragraph whose last line would hold one CJK character alone takes the character before it down
 // too, where a break between those two is allowed: "ブロックタングラ / ム" becomes "ブロックタング / ラム".
 void avoidCjkOrphan(const std::vector<Item>& items, std::vector<Range>& out) {
@@ -134,7 +188,8 @@ void avoidCjkOrphan(const std::vector<Item>& items, std::vector<Range>& out) {
     last.begin = b - 1;
 }
 
-void breakParagraph(const std::vector<Item>& items, int pb, int pe, float maxW, bool wrap, std::vector<Range>& out) {
+void breakParagraph(const std::vector<Item>& items, int pb, int pe, float maxW, bool wrap,
+                    const std::function<float(const Item&)>& hyphenWidth, std::vector<Range>& out) {
     auto trimmed = [&](int b, int e) {
         while (e > b && isGap(items[e - 1].kind)) --e;
         return e;
@@ -161,8 +216,11 @@ void breakParagraph(const std::vector<Item>& items, int pb, int pe, float maxW, 
                     (isHangul(prev) || isHangul(it.cp) ? weak : strong) = i;
             }
             if (content && width + it.adv > maxW + 0.01f) {
+                const bool forced = strong <= start && weak <= start;
                 int end = strong > start ? strong : weak > start ? weak : i;
-                out.push_back({start, trimmed(start, end), strong <= start && weak <= start});
+                const int cut = forced ? hyphenPoint(items, start, i, pe, maxW, hyphenWidth) : -1;
+                if (cut > start) end = cut;
+                out.push_back({start, trimmed(start, end), forced, cut > start});
                 start = end;
                 while (start < pe && isGap(items[start].kind)) ++start;
                 broke = true;
@@ -189,12 +247,17 @@ TextLayout layoutAt(const std::string& utf8, const TextStyle& st, int size, Vec2
     L.outlineWidth = st.outlineWidth;
     if (utf8.empty()) return L;
     const std::vector<Item> items = buildItems(utf8, st, size);
+    auto hyphenGlyph = [&](const Item& after) {
+        const Resolved f = resolve(st.font, after.bold);
+        return f.chain->glyph(U'-', after.size, f.synthetic).advance;
+    };
+    const std::function<float(const Item&)> hyphenWidth = hyphenGlyph;
 
     std::vector<Range> ranges;
     int pb = 0;
     for (int i = 0; i <= int(items.size()); ++i) {
         if (i == int(items.size()) || items[i].kind == Kind::Newline) {
-            breakParagraph(items, pb, i, box.x, st.wrap, ranges);
+            breakParagraph(items, pb, i, box.x, st.wrap, hyphenWidth, ranges);
             pb = i + 1;
         }
     }
@@ -219,6 +282,12 @@ TextLayout layoutAt(const std::string& utf8, const TextStyle& st, int size, Vec2
             if (it.kind == Kind::Glyph)
                 line.glyphs.push_back({it.cp, {x, top}, {it.adv, line.height}, line.baseline, it.color, it.bold, it.size});
             x += it.adv;
+        }
+        if (r.hyphen) {
+            const Item& last = items[r.end - 1];
+            const float adv = hyphenGlyph(last);
+            line.glyphs.push_back({U'-', {x, top}, {adv, line.height}, line.baseline, last.color, last.bold, last.size});
+            x += adv;
         }
         line.width = x;
         widest = std::max(widest, x);

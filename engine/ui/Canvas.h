@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/LayoutChanges.h"
 #include "engine/ui/UIComponent.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ public:
     // (a taller rect), or a kDefaultWidth x kDefaultHeight rect scaled to the screen's height and
     // centred on wider ones, so a screen authored at 1080x1920 fits every shape uncut and unsquashed.
     bool portraitColumn() const { return portraitColumn_; }
-    void setPortraitColumn(bool on) { portraitColumn_ = on; }
+    void setPortraitColumn(bool on) { portraitColumn_ = on; LayoutChanges::Mark(); }
     // The rect size (design units) and scale of such a column on a screen of `screen` size.
     static Vec2 ColumnSize(Vec2 screen, float* scale = nullptr);
 

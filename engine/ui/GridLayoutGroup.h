@@ -12,18 +12,18 @@ public:
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
 
     Vec2 cellSize() const { return cellSize_; }
-    void setCellSize(Vec2 s) { cellSize_ = s; }
+    void setCellSize(Vec2 s) { cellSize_ = s; LayoutChanges::Mark(); }
     Vec2 spacing() const { return spacing_; }
-    void setSpacing(Vec2 s) { spacing_ = s; }
+    void setSpacing(Vec2 s) { spacing_ = s; LayoutChanges::Mark(); }
     Corner startCorner() const { return startCorner_; }
-    void setStartCorner(Corner c) { startCorner_ = c; }
+    void setStartCorner(Corner c) { startCorner_ = c; LayoutChanges::Mark(); }
     // The axis filled first (Horizontal: left to right along a row, then the next row).
     Axis startAxis() const { return startAxis_; }
-    void setStartAxis(Axis a) { startAxis_ = a; }
+    void setStartAxis(Axis a) { startAxis_ = a; LayoutChanges::Mark(); }
     Constraint constraint() const { return constraint_; }
-    void setConstraint(Constraint c) { constraint_ = c; }
+    void setConstraint(Constraint c) { constraint_ = c; LayoutChanges::Mark(); }
     int constraintCount() const { return constraintCount_; }
-    void setConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; }
+    void setConstraintCount(int n) { constraintCount_ = n < 1 ? 1 : n; LayoutChanges::Mark(); }
 
     void CalculateLayout(int axis) override;
     void SetLayout(int axis) override;

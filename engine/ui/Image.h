@@ -2,6 +2,7 @@
 // Sprite drawn into a rect: simple, 9-sliced or filled (bars, radial timers).
 #include <memory>
 
+#include "engine/core/LayoutChanges.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 
@@ -14,9 +15,9 @@ enum class ImageType { Simple, Sliced, Filled };
 class Image : public Behaviour<Image, Graphic> {
 public:
     const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
-    void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); }
+    void setSprite(std::shared_ptr<Sprite> sprite) { sprite_ = std::move(sprite); LayoutChanges::Mark(); }
     ImageType type() const { return type_; }
-    void setType(ImageType t) { type_ = t; }
+    void setType(ImageType t) { type_ = t; LayoutChanges::Mark(); }
 
     FillMethod fillMethod() const { return fillMethod_; }
     void setFillMethod(FillMethod m) { fillMethod_ = m; }
@@ -30,10 +31,10 @@ public:
 
     // Simple and filled images shrink inside the rect to keep the sprite's proportions.
     bool preserveAspect() const { return preserveAspect_; }
-    void setPreserveAspect(bool on) { preserveAspect_ = on; }
+    void setPreserveAspect(bool on) { preserveAspect_ = on; LayoutChanges::Mark(); }
     // Sliced images: scales the borders (2 makes them half as wide).
     float pixelsPerUnitMultiplier() const { return ppuMultiplier_; }
-    void setPixelsPerUnitMultiplier(float m) { ppuMultiplier_ = m > 0 ? m : 1; }
+    void setPixelsPerUnitMultiplier(float m) { ppuMultiplier_ = m > 0 ? m : 1; LayoutChanges::Mark(); }
 
     // A raycast hits only where the sprite's alpha is at least this (0 = the whole rect).
     float alphaHitTestMinimumThreshold() const { return alphaThreshold_; }

@@ -83,6 +83,13 @@ void Label::setBestFitRange(int minSize, int maxSize) {
     invalidate();
 }
 
+void Label::setFitCeiling(int size) {
+    size = std::max(0, size);
+    if (size == fitCeiling_) return;
+    fitCeiling_ = size;
+    if (style_.bestFit) invalidate();
+}
+
 void Label::setColor(Color c) {
     const Color old = color();
     Graphic::setColor(c);
@@ -111,7 +118,9 @@ TextStyle Label::style() const {
 const TextLayout& Label::layout() const {
     const Vec2 box = transform().size();
     if (dirty_ || box != laidBox_) {
-        layout_ = layoutText(text_, style(), box);
+        TextStyle s = style();
+        if (fitCeiling_ > 0) s.bestFitMax = std::max(s.bestFitMin, std::min(s.bestFitMax, fitCeiling_));
+        layout_ = layoutText(text_, s, box);
         laidBox_ = box;
         dirty_ = false;
     }

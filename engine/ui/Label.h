@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/LayoutChanges.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Graphic.h"
 
@@ -43,6 +44,9 @@ public:
     void setBestFitRange(int minSize, int maxSize);
     // The size best fit would choose for the current text in the current rect.
     int bestFitSize() const;
+    // A ceiling best fit keeps to (never below bestFitMin), set by a BestFitGroup; 0 for none.
+    int fitCeiling() const { return fitCeiling_; }
+    void setFitCeiling(int size);
 
     bool richText() const { return style_.rich; }
     void setColor(Color c) override;
@@ -60,6 +64,7 @@ protected:
 
 private:
     void invalidate() {
+        LayoutChanges::Mark();
         dirty_ = true;
         prefWidth_ = -1;
         prefHeightFor_ = -1;
@@ -69,6 +74,7 @@ private:
     const FontChain* font_ = nullptr;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     TextStyle style_;
+    int fitCeiling_ = 0;
     mutable TextLayout layout_;
     mutable Vec2 laidBox_{-1, -1};
     mutable bool dirty_ = true;

@@ -5,6 +5,7 @@
 //
 // Children are taken in sibling order: active rect children without LayoutElement::ignoreLayout.
 // A disabled group leaves its children where it last put them.
+#include "engine/core/LayoutChanges.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIComponent.h"
 
@@ -15,7 +16,9 @@ class LayoutElement : public Behaviour<LayoutElement, UIComponent> {
 public:
     LayoutElement() { uiKind_ = kLayoutElement; }
     bool ignoreLayout() const { return ignoreLayout_; }
-    void setIgnoreLayout(bool on) { ignoreLayout_ = on; }
+    void setIgnoreLayout(bool on) { ignoreLayout_ = on; LayoutChanges::Mark(); }
+    // Read by the next layout pass that runs: set them where the element is added (which counts
+    // as a change), or mark a change after editing them later.
     float minWidth = -1, minHeight = -1;
     float preferredWidth = -1, preferredHeight = -1;
     float flexibleWidth = -1, flexibleHeight = -1;
@@ -32,14 +35,17 @@ public:
     LayoutGroup() { uiKind_ = kLayoutGroup; }
 
     const Padding& padding() const { return padding_; }
-    void setPadding(Padding p) { padding_ = p; }
+    void setPadding(Padding p) { padding_ = p; LayoutChanges::Mark(); }
     TextAnchor childAlignment() const { return childAlignment_; }
-    void setChildAlignment(TextAnchor a) { childAlignment_ = a; }
+    void setChildAlignment(TextAnchor a) { childAlignment_ = a; LayoutChanges::Mark(); }
     // PreferredSize: the group's own rect takes its preferred size (a scroll content that grows
     // with its rows). The rect's pivot stays put.
     FitMode horizontalFit() const { return fit_[0]; }
     FitMode verticalFit() const { return fit_[1]; }
-    void setFit(FitMode horizontal, FitMode vertical) { fit_[0] = horizontal, fit_[1] = vertical; }
+    void setFit(FitMode horizontal, FitMode vertical) {
+        fit_[0] = horizontal, fit_[1] = vertical;
+        LayoutChanges::Mark();
+    }
 
     // Sizes found by the last calculation along an axis (0 x, 1 y).
     float minSize(int axis) const { return min_[axis]; }
@@ -85,18 +91,24 @@ protected:
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
 public:
     float spacing() const { return spacing_; }
-    void setSpacing(float s) { spacing_ = s; }
+    void setSpacing(float s) { spacing_ = s; LayoutChanges::Mark(); }
     // Controlled: the group sets the child's size from its layout sizes; otherwise the child
     // keeps its own size along that axis.
     bool childControlWidth() const { return control_[0]; }
     bool childControlHeight() const { return control_[1]; }
-    void setChildControlSize(bool width, bool height) { control_[0] = width, control_[1] = height; }
+    void setChildControlSize(bool width, bool height) {
+        control_[0] = width, control_[1] = height;
+        LayoutChanges::Mark();
+    }
     // Spread leftover space: controlled children grow into it, others are spaced out.
     bool childForceExpandWidth() const { return expand_[0]; }
     bool childForceExpandHeight() const { return expand_[1]; }
-    void setChildForceExpand(bool width, bool height) { expand_[0] = width, expand_[1] = height; }
+    void setChildForceExpand(bool width, bool height) {
+        expand_[0] = width, expand_[1] = height;
+        LayoutChanges::Mark();
+    }
     bool reverseArrangement() const { return reverse_; }
-    void setReverseArrangement(bool on) { reverse_ = on; }
+    void setReverseArrangement(bool on) { reverse_ = on; LayoutChanges::Mark(); }
 
     void CalculateLayout(int axis) override;
     void SetLayout(int axis) override;

@@ -1,6 +1,8 @@
 #include "engine/ui/UISystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LayoutChanges.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
@@ -77,7 +79,29 @@ void UISystem::Install(Engine& engine) {
     es->hooks_.push_back(engine.AddHook(Phase::Draw, [] { UIRenderer::DrawAll(); }, kDrawOrder));
 }
 
+namespace {
+struct LayoutRunState {
+    uint64_t changesSeen = ~uint64_t(0);  // the change count before the last pass
+    Vec2 screen;
+    long passes = 0;
+};
+LayoutRunState& runState() {
+    static LayoutRunState s;
+    return s;
+}
+}  // namespace
+
+long UILayout::passes() { return runState().passes; }
+
 void UILayout::Run() {
+    // A pass that changed something runs again on the next frame, so a layout whose sizes settle
+    // over two passes settles as it did when every frame ran one.
+    LayoutRunState& state = runState();
+    const Vec2 screen = Canvas::ScreenSize();
+    if (LayoutChanges::Count() == state.changesSeen && screen == state.screen) return;
+    state.changesSeen = LayoutChanges::Count();
+    state.screen = screen;
+    ++state.passes;
     auto& groups = groupScratch();
     groups.clear();
     for (Canvas* c : Canvas::All())

@@ -16,8 +16,11 @@ public:
 
 class UILayout {
 public:
-    // Fits root canvases to the screen, then runs every active layout group.
+    // Fits root canvases to the screen, then runs every active layout group; does nothing when
+    // nothing that layout reads changed since the last pass and that pass changed nothing.
     static void Run();
+    // Passes Run made since start-up.
+    static long passes();
     // Runs the layout groups in one subtree at once (for code that needs sizes before the
     // layout phase, like a scroll view set to its top right after its rows were added).
     static void Rebuild(GameObject& root);

@@ -131,14 +131,17 @@ void BuildSelector(GameController& c, GameObject* canvas, const TemplateSceneOpt
     // The daily start panel covers the selector; its Play button picks the level itself.
     GameObject* daily = ui::Rect("DailyStart", selector, {0, 0}, {1, 1});
     Blocker(daily, "Dim", Color(0, 0, 0, 0.55f));
-    GameObject* panel = ui::Rect("Panel", daily, {0.08f, 0.3f}, {0.92f, 0.7f});
-    ui::AddImage(panel, "Sprites/UI/panel");
-    ui::AddCodedLabel(ui::Rect("Title", panel, {0.05f, 0.82f}, {0.95f, 0.96f}), "daily_title", 52);
-    daily::BuildDailyStepPanel(panel, {0.05f, 0.56f}, {0.95f, 0.8f});
-    ui::AddCodedLabel(ui::Rect("Game", panel, {0.05f, 0.45f}, {0.95f, 0.55f}), std::string(c.identity().scene), 44);
-    ui::AddButton(panel, "PlayButton", {0.15f, 0.26f}, {0.85f, 0.42f}, "Sprites/UI/button_green", "play",
+    // A fixed size in the column's units, whatever height the screen's shape gives the column;
+    // everything stays inside the panel picture's frame.
+    GameObject* panel = GameObject::Create("Panel", daily);
+    panel->transform().place({0.5f, 0.5f}, {0, 0}, {920, 840});
+    ui::AddImage(panel, "Sprites/UI/panel")->setType(engine::ImageType::Sliced);
+    ui::AddCodedLabel(ui::Rect("Title", panel, {0.06f, 0.84f}, {0.94f, 0.95f}), "daily_title", 52);
+    daily::BuildDailyStepPanel(panel, {0.06f, 0.5f}, {0.94f, 0.82f});
+    ui::AddCodedLabel(ui::Rect("Game", panel, {0.06f, 0.37f}, {0.94f, 0.48f}), std::string(c.identity().scene), 44);
+    ui::AddButton(panel, "PlayButton", {0.18f, 0.22f}, {0.82f, 0.34f}, "Sprites/UI/button_green", "play",
                   Call(c, &GameController::ClickDailyPlay));
-    ui::AddButton(panel, "HowToButton", {0.15f, 0.06f}, {0.85f, 0.22f}, "Sprites/UI/button_blue", "how_to_play",
+    ui::AddButton(panel, "HowToButton", {0.18f, 0.07f}, {0.82f, 0.19f}, "Sprites/UI/button_blue", "how_to_play",
                   Call(c, &GameController::ClickDailyHowTo));
     daily->SetActive(false);
     c.objInicioDaily = daily;

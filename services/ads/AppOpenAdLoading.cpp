@@ -4,8 +4,14 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Prefs.h"
 #include "services/ads/AdsManager.h"
+#include "services/config/SettingSection.h"
 
 namespace Corvane {
+
+AppOpenAdLoading::AppOpenAdLoading() {
+    mentis::SettingSection("ads").read("appOpenLoadingMaxSeconds", m_maxTimeInSeconds);
+    if (!(m_maxTimeInSeconds >= 0)) m_maxTimeInSeconds = 2.f;
+}
 
 void AppOpenAdLoading::StopApp() {
     for (auto& action : m_StopApp)

@@ -27,6 +27,9 @@ public:
     // Before a loaded ad is shown, the screen stays up this long.
     static constexpr float kShowDelaySeconds = 1.f;
 
+    // The wait defaults to the "ads" settings' "appOpenLoadingMaxSeconds" (2 s when not given).
+    AppOpenAdLoading();
+
     engine::Ref<engine::GameObject> loadingScreen;
     // Longest wait for an ad not loaded yet, the screen time of a launch without an ad, and the
     // longest wait for an asked-for ad to open.

@@ -35,12 +35,9 @@ std::vector<uint8_t> drawShown(unsigned fastPaths) {
 
 class FastPathPixels : public ::testing::TestWithParam<FastPathCase> {};
 
-TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
-    const FastPathCase& c = GetParam();
-    HarnessOptions o;
-    o.width = 1080, o.height = 1920;
-    Harness h(o);
-    // Past the first launch: no notice, guided test, tutorial or rate window over the screen.
+// The case's screen at 1080x1920, past the first launch unless it asks for the tutorial, with a
+// level playing where it asks for one.
+void openScreen(Harness& h, const FastPathCase& c) {
     engine::Prefs& prefs = engine::Prefs::Global();
     for (const char* key : {"Launched", "GDPR_SHOWN", "RateShown"}) prefs.SetInt(key, 1);
     if (!c.firstRunTutorial)
@@ -59,19 +56,56 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     } else {
         h.Seconds(1);
     }
-    ASSERT_TRUE(h.Frame() || true);
+}
+
+size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size()) return std::max(a.size(), b.size());
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+}
+
+HarnessOptions referenceScreen() {
+    HarnessOptions o;
+    o.width = 1080, o.height = 1920;
+    return o;
+}
+
+TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
+    Harness h(referenceScreen());
+    openScreen(h, GetParam());
+    if (HasFatalFailure()) return;
+    h.Frame();
     const std::vector<uint8_t> plain = drawShown(0);
     ASSERT_FALSE(plain.empty());
     for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy,
                                                          Renderer::kSolidFill | Renderer::kRectFill,
-                                                         Renderer::kScaledCopies, Renderer::kAllFastPaths}) {
-        const std::vector<uint8_t> fast = drawShown(path);
-        ASSERT_EQ(fast.size(), plain.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < plain.size(); ++i) differing += plain[i] != fast[i];
-        EXPECT_EQ(differing, 0u) << c.scene << " with fast paths " << path;
-    }
+                                                         Renderer::kScaledCopies, Renderer::kBatching,
+                                                         Renderer::kAllFastPaths})
+        EXPECT_EQ(differingBytes(plain, drawShown(path)), 0u) << GetParam().scene << " with fast paths " << path;
     Renderer::Get()->setFastPaths(Renderer::kAllFastPaths);
+}
+
+// Frames that redraw only where they differ from the last one leave the picture a whole redraw
+// gives, frame after frame (the menu's daily button nudging, cards turning, a countdown).
+class DamagePixels : public FastPathPixels {};
+
+TEST_P(DamagePixels, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
+    Harness h(referenceScreen());
+    openScreen(h, GetParam());
+    if (HasFatalFailure()) return;
+    Renderer& r = *Renderer::Get();
+    int compared = 0;
+    for (int frame = 0; frame < 120 && compared < 3; ++frame) {
+        if (!h.Frame() || r.frameStats().redrawnShare >= 1) continue;
+        int w = 0, hh = 0;
+        const std::vector<uint8_t> partial = r.readPixels(w, hh);
+        const std::vector<uint8_t> whole = drawShown(Renderer::kAllFastPaths & ~Renderer::kDamage);
+        r.setFastPaths(Renderer::kAllFastPaths);
+        EXPECT_EQ(differingBytes(partial, whole), 0u) << GetParam().scene << " at frame " << frame;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0) << "no frame redrew a part only";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
@@ -81,5 +115,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
                          [](const auto& info) {
                              return std::string(info.param.scene) + (info.param.firstRunTutorial ? "Tutorial" : "");
                          });
+
+// The daily screen stands still: nothing to redraw in part.
+INSTANTIATE_TEST_SUITE_P(Screens, DamagePixels,
+                         ::testing::Values(FastPathCase{"MainMenu", false},
+                                           FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace

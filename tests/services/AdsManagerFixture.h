@@ -39,11 +39,14 @@ protected:
                 f->network = n;
                 f->start = startMode;
                 fake = f;
+                fakeAlive = f;
                 return f;
             });
     }
     void TearDown() override {
-        if (fake) fake->joinWorker();
+        // A test that started the manager again has freed the earlier back-ends (each joined its
+        // worker as it went): only the live one is asked.
+        if (FakeAdsSystem* f = fakeAlive.get()) f->joinWorker();
         AdsManager::ClearBackEnds();
         AdsManager::OnLogSent.Unsubscribe(logSub);
         AdsManager::OnAdPhaseChanged.Unsubscribe(phaseSub);
@@ -90,6 +93,7 @@ protected:
     nlohmann::json adsSection;  // the settings' "ads" section, when a test gives one
     AdsManager* ads = nullptr;
     FakeAdsSystem* fake = nullptr;
+    engine::Ref<FakeAdsSystem> fakeAlive;
     engine::Subscription logSub, phaseSub;
     std::vector<std::pair<std::string, AdLogContext>> sent;
     std::vector<std::optional<AdPhase>> phases;

@@ -11,14 +11,6 @@
 
 namespace Corvane {
 
-namespace {
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-}  // namespace
-
 AdmobAdsSystem::AdmobAdsSystem(const AdmobAdsSystem& other) : Behaviour(other), m_sdk(other.m_sdk) {}
 
 AdmobAdsSystem::~AdmobAdsSystem() = default;
@@ -123,11 +115,12 @@ void AdmobAdsSystem::InitAdsSystem() {
         m_rewardedInterstitialID = m_sdk->TestUnitId(sdk::admob::FullScreenFormat::RewardedInterstitial);
         m_appOpenAdID = m_sdk->TestUnitId(sdk::admob::FullScreenFormat::AppOpen);
     } else {
+        // The manager has trimmed them already.
         m_bannerID = m->AdmobBannerID();
         m_interstitialID = m->AdmobInterstitialID();
-        m_rewardedID = trimmed(m->AdmobRewardedID());
-        m_rewardedInterstitialID = trimmed(m->AdmobRewardedInterstitialID());
-        m_appOpenAdID = trimmed(m->AdmobAppOpenAdID());
+        m_rewardedID = m->AdmobRewardedID();
+        m_rewardedInterstitialID = m->AdmobRewardedInterstitialID();
+        m_appOpenAdID = m->AdmobAppOpenAdID();
     }
 
     for (int f = 0; f <= static_cast<int>(AdFormat::APP_OPEN_AD); ++f)

@@ -12,8 +12,9 @@ namespace sdk::local {
 struct LocalAdSettings {
     // Off by default: the shipped app has no ads at all.
     bool enabled = false;
-    // Seconds between a load request and its answer.
-    float loadLatencySeconds = 1.5f;
+    // Seconds between a load request and its answer. Short by default: the app-open ad at start
+    // has to load within the loading screen's wait, after the ad manager has chosen the network.
+    float loadLatencySeconds = 0.1f;
     // Share of load requests that are filled, 0 to 1.
     float fillRate = 0.9f;
     // A loaded app-open ad is stale after this many hours.

@@ -264,14 +264,16 @@ TEST_F(DailyScene, CalendarShowsStoredDaysAndMovesByMonth) {
         return nullptr;
     };
     auto monthCode = [&] {
-        return harness->Find("Canvas/Calendario/Mes/NombreMes")->GetComponent<SetText>()->textCode;
+        return harness->Find("Canvas/Calendario/Mes/Titulo/NombreMes")->GetComponent<SetText>()->textCode;
     };
+    auto year = [&] { return harness->LabelText("Canvas/Calendario/Mes/Titulo/Anio"); };
     auto arrowAlpha = [&](const char* name) {
         return harness->Find(std::string("Canvas/Calendario/Mes/") + name)->GetComponent<engine::Image>()->color().a;
     };
     // June 2025 starts on a Sunday: six blanks, thirty days, six weeks.
     EXPECT_EQ(grid->childCount(), 42);
     EXPECT_EQ(monthCode(), "Junio");
+    EXPECT_EQ(year(), "2025");
     ASSERT_NE(cell(3), nullptr);
     EXPECT_TRUE(cell(3)->FindChild("Realizado")->activeSelf());
     EXPECT_TRUE(cell(4)->FindChild("NoRealizado")->activeSelf());
@@ -286,6 +288,11 @@ TEST_F(DailyScene, CalendarShowsStoredDaysAndMovesByMonth) {
     EXPECT_FLOAT_EQ(cell(19)->FindChild("Dia")->GetComponent<engine::Label>()->color().a, 0.35f);
     EXPECT_FLOAT_EQ(arrowAlpha("FlechaSig"), 1.f);
     EXPECT_FLOAT_EQ(arrowAlpha("FlechaAnt"), 0.35f);
+    // Back past January: the year shown goes with the month.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(harness->TapObject("Canvas/Calendario/Mes/FlechaAnt"));
+    harness->Frame();
+    EXPECT_EQ(monthCode(), "Diciembre");
+    EXPECT_EQ(year(), "2024");
 }
 
 }  // namespace

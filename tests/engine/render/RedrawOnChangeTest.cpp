@@ -174,4 +174,49 @@ TEST_F(RedrawTest, ReadingPixelsAfterSkippedFramesGivesThePictureOnScreen) {
     EXPECT_TRUE(r.endFrame()) << "a frame already run on the target is presented";
 }
 
+// A small change redraws only around itself, and the picture is the one a whole redraw gives.
+struct DamageCase {
+    const char* name;
+    std::function<void(Scene&)> change;
+};
+
+class DamageCases : public RedrawTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamageCases, RedrawsAroundTheChangeToTheWholeFramesPixels) {
+    GetParam().change(s);
+    ASSERT_TRUE(h.Frame());
+    Renderer& r = *Renderer::Get();
+    EXPECT_GT(r.frameStats().redrawnShare, 0);
+    EXPECT_LT(r.frameStats().redrawnShare, 0.25);
+    int w = 0, hh = 0;
+    const std::vector<uint8_t> partial = r.readPixels(w, hh);
+    r.setFastPaths(Renderer::kAllFastPaths & ~Renderer::kDamage);
+    r.redrawShown();
+    r.setFastPaths(Renderer::kAllFastPaths);
+    EXPECT_TRUE(partial == r.readPixels(w, hh));
+}
+
+const DamageCase kDamageCases[] = {
+    {"moved", [](Scene& s) { s.box->transform().setPosition(s.box->transform().position() + Vec3{30, 20, 0}); }},
+    {"recoloured", [](Scene& s) { s.image->setColor({0.1f, 0.9f, 0.2f, 1}); }},
+    {"relabelled", [](Scene& s) { s.label->setText("after"); }},
+    {"switched_off", [](Scene& s) { s.box->SetActive(false); }},
+    {"added", [](Scene& s) { rectAt(s.canvas->gameObject(), "dot", {400, 800}, {20, 20})->AddComponent<Image>(); }},
+    {"scrolled", [](Scene& s) { s.scroll->setVerticalNormalizedPosition(0.4f); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, DamageCases, ::testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RedrawTest, ANewClearColourRedrawsEverything) {
+    Renderer& r = *Renderer::Get();
+    r.beginFrame(Color::black());
+    r.drawRect(nullptr, {0, 0, 10, 10}, Color::white());
+    ASSERT_TRUE(r.endFrame());
+    r.beginFrame(Color::white());
+    r.drawRect(nullptr, {0, 0, 10, 10}, Color::white());
+    ASSERT_TRUE(r.endFrame());
+    EXPECT_EQ(r.frameStats().redrawnShare, 1);
+}
+
 }  // namespace

@@ -81,13 +81,33 @@ TEST(TextWrap, CjkLastLineIsNeverASingleCharacter) {
     EXPECT_EQ(lineTexts(N).back().size() > std::string("。").size(), true);
 }
 
-TEST(TextWrap, OverlongWordBreaksButDoesNotFit) {
-    TextLayout L = layoutText("incomprehensibilities", style(), {widthOf("incompre"), 1000});
-    EXPECT_GE(L.lines.size(), 3u);
-    EXPECT_FALSE(L.fits);
-    std::string joined;
-    for (auto& t : lineTexts(L)) joined += t;
-    EXPECT_EQ(joined, "incomprehensibilities");
+// A word wider than the line is cut with a hyphen, between syllables where one fits (a vowel on
+// each side, the next part opening on a consonant, never before ь/ъ/й nor leaving one letter), and
+// each line with its hyphen stays within the box. Words of no alphabet are cut bare.
+TEST(TextWrap, OverlongWordBreaksWithAHyphenButDoesNotFit) {
+    struct Case {
+        const char* word;
+        const char* fitting;  // the box is as wide as this text
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"incomprehensibilities", "incompre", {"incom-", "prehensi-", "bilities"}},
+        {"последовательность", "последоват", {"последова-", "тельность"}},
+        {"последовательность", "последо", {"после-", "дова-", "тель-", "ность"}},
+        {"Цветная последовательность", "последоват", {"Цветная", "последова-", "тельность"}},
+        {"подъезд", "подъе", {"подъ-", "езд"}},
+        {"1234567890", "12345", {"12345", "67890"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const float w = widthOf(c.fitting);
+        TextLayout L = layoutText(c.word, style(), {w, 1000});
+        EXPECT_EQ(lineTexts(L), c.lines);
+        EXPECT_FALSE(L.fits);
+        for (const TextLine& line : L.lines) EXPECT_LE(line.width, w + 0.01f);
+    }
+    // Two letters never part: "ab" in a box for one is cut bare, without a hyphen.
+    TextLayout ab = layoutText("ab", style(), {widthOf("a") + 1, 1000});
+    EXPECT_EQ(lineTexts(ab), (std::vector<std::string>{"a", "b"}));
 }
 
 TEST(TextWrap, CjkBreaksBetweenCharactersKeepingClosingMarks) {

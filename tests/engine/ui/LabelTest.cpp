@@ -3,6 +3,7 @@
 
 #include "UITestUtil.h"
 #include "engine/render/Font.h"
+#include "engine/ui/BestFitGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -114,3 +115,35 @@ TEST_F(LabelTest, WrappedLabelsGiveAColumnTheirHeightAtTheColumnsWidth) {
 }
 
 }  // namespace
+
+// Labels of one group show the size the most demanding of them needs, each within its own range,
+// and follow when a text changes; an empty label does not count.
+TEST_F(LabelTest, BestFitGroupGivesEveryMemberTheSmallestSize) {
+    auto* group = GameObject::Create("Group", root())->AddComponent<BestFitGroup>();
+    Label* shortName = label("Pairs", {232, 86});
+    Label* longName = label("Incomprehensibilities", {232, 86});
+    Label* empty = label("", {232, 86});
+    for (Label* l : {shortName, longName, empty}) {
+        l->setBestFit(true);
+        l->setBestFitRange(22, 40);
+        group->add(l);
+    }
+    const int alone = longName->bestFitSize();
+    ASSERT_LT(alone, shortName->bestFitSize());
+    frame();
+    EXPECT_EQ(group->sharedSize(), alone);
+    EXPECT_EQ(shortName->layout().chosenFontSize, alone);
+    EXPECT_EQ(longName->layout().chosenFontSize, alone);
+
+    longName->setText("Cards");
+    frame();
+    EXPECT_EQ(shortName->layout().chosenFontSize, 40);
+    EXPECT_EQ(longName->layout().chosenFontSize, 40);
+    // A member's own floor holds even when another needs less.
+    longName->setText("Incomprehensibilities incomprehensibilities incomprehensibilities");
+    shortName->setBestFitRange(30, 40);
+    frame();
+    EXPECT_EQ(shortName->layout().chosenFontSize, 30);
+    EXPECT_EQ(longName->layout().chosenFontSize, 22);
+}
+

@@ -104,24 +104,24 @@ TEST_F(AdmobLoads, UnitIdsFollowThePhaseAndTestMode) {
         const char* what;
         int played;
         bool testAds;
-        std::vector<std::string> units;  // in load order: interstitial, rewarded (no interstitial without ads)
+        std::vector<std::string> units;  // in load order; without ads only the rewarded kind loads
     };
     const Case cases[] = {
         {"no ads yet", 0, false, {"rewarded-unit"}},
-        {"high tier", 150, false, {"inter-high", "rewarded-unit"}},
-        {"medium tier", 250, false, {"inter-medium", "rewarded-unit"}},
-        {"normal tier", kNormalPhaseSeconds, false, {"inter-normal", "rewarded-unit"}},
-        {"test mode", 150, true, {"test-Interstitial", "test-Rewarded"}},
+        {"high tier", 150, false, {"inter-high", "open-unit", "rewarded-unit"}},
+        {"medium tier", 250, false, {"inter-medium", "open-unit", "rewarded-unit"}},
+        {"normal tier", kNormalPhaseSeconds, false, {"inter-normal", "open-unit", "rewarded-unit"}},
+        {"test mode", 150, true, {"test-Interstitial", "test-AppOpen", "test-Rewarded"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         sdk = std::make_shared<FakeAdmobSdk>();
         Corvane::RegisterAdmobBackEnd(sdk);
         nlohmann::json a = adsSettings();
-        a["useInterstitial"] = a["useRewarded"] = true;
+        a["useInterstitial"] = a["useRewarded"] = a["useAppOpenAd"] = true;
         a["testAds"] = c.testAds;
         start(a, c.played);
-        frames(3);
+        frames(5);
         std::vector<std::string> units;
         for (auto& l : sdk->loads) units.push_back(l.unitId);
         EXPECT_EQ(units, c.units);
@@ -335,6 +335,27 @@ TEST_F(AdmobShows, AnExpiredAppOpenAdIsLoadedAnew) {
     frames(2);
     EXPECT_EQ(sdk->loadsOf(Format::AppOpen), 2);
     EXPECT_TRUE(backEnd->IsAppOpenAdLoaded());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AdmobShows, NoUnitIdReachesTheAdLog) {
+    sdk->script.Script("Load:Rewarded", ScriptedAnswer::Failure(3, "no fill"));
+    sdk->script.Script("BannerLoad", ScriptedAnswer::Success().never());
+    startWith({"useBanner", "useInterstitial", "useRewarded", "useRewardedInterstitial", "useAppOpenAd"});
+    ads->ShowBanner(true);
+    frames(10);
+    ads->ShowInterstitialAd();
+    sdk->lastAd(Format::Interstitial)->FailShow(1, "covered");
+    ads->ShowRewardedInterstitial();
+    sdk->lastAd(Format::RewardedInterstitial)->Paid({10, "EUR"});
+    wait(70);
+    ASSERT_GT(sent.size(), 20u);
+    for (const auto& line : sent)
+        for (const char* id : {"banner-", "inter-", "rewarded-unit", "ri-unit", "open-unit"})
+            EXPECT_EQ(line.find(id), std::string::npos) << line;
 }
 
 }  // namespace
