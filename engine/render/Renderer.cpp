@@ -306,6 +306,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
         const Command& c = list.commands[i];
         switch (c.kind) {
             case Command::Clear:
+                flushBatch();
                 copyDraw.clipOn = false;
                 SDL_RenderSetClipRect(renderer_, noClip);
                 clipNothing = false;
@@ -321,6 +322,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
                 }
                 break;
             case Command::Clip: {
+                flushBatch();
                 SDL_Rect r{c.x, c.y, c.w, c.h};
                 // Scaled copies know draws by their own clip; the area only cuts what SDL draws.
                 copyDraw.clipOn = c.clipOn;
@@ -353,6 +355,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
                 if (!tex && (fastPaths_ & kRectFill) && c.rect && c.oneColour && v[0].color.a == 255) {
                     SDL_Rect r;
                     if (wholePixelRect(v, r)) {
+                        flushBatch();
                         SDL_SetRenderDrawColor(renderer_, v[0].color.r, v[0].color.g, v[0].color.b, 255);
                         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
                         SDL_RenderFillRect(renderer_, &r);
@@ -361,6 +364,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
                     }
                 }
                 if (tex && copies && c.cells && c.oneColour) {
+                    flushBatch();
                     drawCells(list, c, copyDraw);
                     break;
                 }
@@ -370,6 +374,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
                     copyDraw.serial = c.serial;
                     copyDraw.vertices = v;
                     copyDraw.indices = list.indices.data() + c.firstIndex;
+                    flushBatch();
                     SDL_RenderFlush(renderer_);
                     if (scaledCopies_.draw(copyDraw, surface_)) break;
                 }
@@ -381,19 +386,45 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
                 // Triangles keep blending too: their unblended rasteriser rounds differently.
                 const bool copy = (fastPaths_ & kOpaqueCopy) && c.opaqueColours &&
                                   (!tex || (c.opaqueTexture && c.rect && !plainCopy));
-                if (copy) {
-                    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-                    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                }
-                SDL_RenderGeometry(renderer_, tex, v, int(c.vertexCount), list.indices.data() + c.firstIndex,
-                                   int(c.indexCount));
-                if (copy) {
-                    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                    else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                }
+                drawGeometry(tex, copy, v, int(c.vertexCount), list.indices.data() + c.firstIndex, int(c.indexCount));
                 break;
             }
         }
+    }
+    flushBatch();
+}
+
+void Renderer::drawGeometry(SDL_Texture* tex, bool unblended, const SDL_Vertex* v, int vertexCount, const int* indices,
+                            int indexCount) {
+    if (!(fastPaths_ & kBatching)) {
+        batch_.texture = tex, batch_.unblended = unblended;
+        runGeometry(v, vertexCount, indices, indexCount);
+        return;
+    }
+    if (!batch_.vertices.empty() && (batch_.texture != tex || batch_.unblended != unblended)) flushBatch();
+    batch_.texture = tex, batch_.unblended = unblended;
+    const int base = int(batch_.vertices.size());
+    batch_.vertices.insert(batch_.vertices.end(), v, v + vertexCount);
+    for (int k = 0; k < indexCount; ++k) batch_.indices.push_back(base + indices[k]);
+}
+
+void Renderer::flushBatch() {
+    if (batch_.vertices.empty()) return;
+    runGeometry(batch_.vertices.data(), int(batch_.vertices.size()), batch_.indices.data(), int(batch_.indices.size()));
+    batch_.vertices.clear();
+    batch_.indices.clear();
+}
+
+void Renderer::runGeometry(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount) {
+    SDL_Texture* tex = batch_.texture;
+    if (batch_.unblended) {
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    }
+    SDL_RenderGeometry(renderer_, tex, v, vertexCount, indices, indexCount);
+    if (batch_.unblended) {
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        else SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
 }
 

@@ -132,7 +132,8 @@ public:
     // fills, copy opaque pictures without blending, fill opaque plain rectangles on whole pixels
     // as rectangles rather than triangles, (on a software target) blend pictures drawn at one
     // size frame after frame from a copy scaled once, and redraw only the rectangles where the
-    // frame differs from the one on screen.
+    // frame differs from the one on screen, and hand consecutive draws of one texture to the
+    // renderer as one batch.
     enum FastPath : unsigned {
         kOcclusion = 1,
         kSolidFill = 2,
@@ -140,7 +141,8 @@ public:
         kRectFill = 8,
         kScaledCopies = 16,
         kDamage = 32,
-        kAllFastPaths = 63
+        kBatching = 64,
+        kAllFastPaths = 127
     };
     void setFastPaths(unsigned mask) { fastPaths_ = mask; }
     unsigned fastPaths() const { return fastPaths_; }
@@ -183,6 +185,19 @@ private:
     bool clipsExactly(const DrawList& list, size_t index) const;
     // The one opaque colour a command fills with, when the one-colour path draws it as a fill.
     bool fillColour(const Command& c, const SDL_Vertex* v, SDL_Color& out) const;
+    // Consecutive draws of one texture in one blend go to the renderer as one batch of
+    // triangles, in their order; anything else drawn in between flushes the batch first.
+    void drawGeometry(SDL_Texture* tex, bool unblended, const SDL_Vertex* v, int vertexCount, const int* indices,
+                      int indexCount);
+    void flushBatch();
+    void runGeometry(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount);
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        bool unblended = false;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    Batch batch_;
     // A textured list of cells, each from its scaled copy where one is ready.
     void drawCells(const DrawList& list, const Command& c, ScaledCopies::Draw& copy);
     SDL_Texture* textureFor(const Sprite* sprite, bool greyscale);

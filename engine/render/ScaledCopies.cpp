@@ -56,6 +56,7 @@ void ScaledCopies::frameStarted() {
 void ScaledCopies::clear() {
     copies_.clear();
     bytes_ = 0;
+    freeScratch();
 }
 
 // Draws a picture of pixel numbers with the recorded quad onto a scratch surface: each pixel it
@@ -63,7 +64,7 @@ void ScaledCopies::clear() {
 bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
     const Texture& src = *c.key.source;
     const int tw = src.width(), th = src.height();
-    if (tw <= 0 || th <= 0 || size_t(tw) * th >= (1u << 24) || src.pixels().size() < size_t(tw) * th * 4) return false;
+    if (tw <= 0 || th <= 0 || size_t(tw) * th >= (1u << 24)) return false;
     float x0 = c.vertices[0].position.x, x1 = x0, y0 = c.vertices[0].position.y, y1 = y0;
     for (const SDL_Vertex& v : c.vertices) {
         x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
@@ -76,22 +77,17 @@ bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
     const int sw = int(std::ceil(x1)) - ox + 2, sh = int(std::ceil(y1)) - oy + 2;
     if (size_t(sw) * sh * 8 + bytes_ > budget_) return false;
 
-    SDL_Surface* scratch = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = scratch ? SDL_CreateSoftwareRenderer(scratch) : nullptr;
-    SDL_Texture* numbers = r ? SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th) : nullptr;
+    SDL_Texture* numbers = numbersFor(sw, sh, tw, th);
     bool ok = numbers != nullptr;
+    SDL_Surface* scratch = scratch_;
     if (ok) {
-        std::vector<uint32_t> ids(size_t(tw) * th);
-        for (size_t i = 0; i < ids.size(); ++i) ids[i] = 0xFF000000u | uint32_t(i);
-        SDL_UpdateTexture(numbers, nullptr, ids.data(), tw * 4);
-        SDL_SetTextureBlendMode(numbers, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(numbers, SDL_ScaleModeNearest);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_FillRect(scratch, nullptr, 0);
-        if (c.key.clipOn) {
-            SDL_Rect clip{c.key.clip.x - ox, c.key.clip.y - oy, c.key.clip.w, c.key.clip.h};
-            SDL_RenderSetClipRect(r, &clip);
-        }
+        SDL_Renderer* r = scratchRenderer_;
+        SDL_Rect area{0, 0, sw, sh};
+        // The renderer leaves its last clip on the surface, which the fill would obey.
+        SDL_SetClipRect(scratch, nullptr);
+        SDL_FillRect(scratch, &area, 0);
+        SDL_Rect clip{c.key.clip.x - ox, c.key.clip.y - oy, c.key.clip.w, c.key.clip.h};
+        SDL_RenderSetClipRect(r, c.key.clipOn ? &clip : nullptr);
         SDL_Vertex v[4];
         for (int i = 0; i < 4; ++i) {
             v[i] = c.vertices[i];
@@ -125,12 +121,14 @@ bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
         if (ok) {
             c.rect = {bx0 + ox, by0 + oy, bx1 - bx0 + 1, by1 - by0 + 1};
             c.pixels.assign(size_t(c.rect.w) * c.rect.h, 0);
-            const uint8_t* px = src.pixels().data();
-            for (int y = 0; y < c.rect.h; ++y)
-                for (int x = 0; x < c.rect.w; ++x) {
-                    const uint32_t m = at(bx0 + x, by0 + y);
-                    if (m >> 24) c.pixels[size_t(y) * c.rect.w + x] = Texture::ToArgb(px + size_t(m & 0xFFFFFF) * 4, c.key.greyscale);
-                }
+            src.readPixelsOnce([&](const uint8_t* px) {
+                for (int y = 0; y < c.rect.h; ++y)
+                    for (int x = 0; x < c.rect.w; ++x) {
+                        const uint32_t m = at(bx0 + x, by0 + y);
+                        if (m >> 24)
+                            c.pixels[size_t(y) * c.rect.w + x] = Texture::ToArgb(px + size_t(m & 0xFFFFFF) * 4, c.key.greyscale);
+                    }
+            });
             c.uniform = std::all_of(c.pixels.begin(), c.pixels.end(), [&](uint32_t p) { return p == c.pixels.front(); }) &&
                         std::none_of(c.pixels.begin(), c.pixels.end(), [](uint32_t p) { return p == 0; });
             if (c.uniform) {
@@ -141,11 +139,40 @@ bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
             c.ready = true;
         }
     }
-    if (numbers) SDL_DestroyTexture(numbers);
-    if (r) SDL_DestroyRenderer(r);
-    if (scratch) SDL_FreeSurface(scratch);
     return ok;
 }
+
+SDL_Texture* ScaledCopies::numbersFor(int sw, int sh, int tw, int th) {
+    if (!scratch_ || scratch_->w < sw || scratch_->h < sh) {
+        const int w = std::max(sw, scratch_ ? scratch_->w : 0), h = std::max(sh, scratch_ ? scratch_->h : 0);
+        freeScratch();
+        scratch_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        scratchRenderer_ = scratch_ ? SDL_CreateSoftwareRenderer(scratch_) : nullptr;
+        if (!scratchRenderer_) return nullptr;
+        SDL_SetRenderDrawBlendMode(scratchRenderer_, SDL_BLENDMODE_BLEND);
+    }
+    for (const Numbers& n : numbers_)
+        if (n.w == tw && n.h == th) return n.texture;
+    SDL_Texture* t = SDL_CreateTexture(scratchRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    if (!t) return nullptr;
+    std::vector<uint32_t> ids(size_t(tw) * th);
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = 0xFF000000u | uint32_t(i);
+    SDL_UpdateTexture(t, nullptr, ids.data(), tw * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    numbers_.push_back({tw, th, t});
+    return t;
+}
+
+void ScaledCopies::freeScratch() {
+    for (const Numbers& n : numbers_) SDL_DestroyTexture(n.texture);
+    numbers_.clear();
+    if (scratchRenderer_) SDL_DestroyRenderer(scratchRenderer_);
+    if (scratch_) SDL_FreeSurface(scratch_);
+    scratchRenderer_ = nullptr, scratch_ = nullptr;
+}
+
+ScaledCopies::~ScaledCopies() { freeScratch(); }
 
 namespace {
 // x / 255 for x up to 255 * 255, without a division.

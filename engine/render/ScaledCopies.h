@@ -31,6 +31,10 @@ public:
     // Blends the draw onto the target from its copy when one is ready and returns true; otherwise
     // returns false and the caller draws it as usual. A draw seen in two frames running gets a copy.
     bool draw(const Draw& d, SDL_Surface* target);
+    ScaledCopies() = default;
+    ScaledCopies(const ScaledCopies&) = delete;
+    ScaledCopies& operator=(const ScaledCopies&) = delete;
+    ~ScaledCopies();
     // Called at the start of each full frame: copies not drawn in the last frame are dropped.
     void frameStarted();
     void clear();
@@ -59,6 +63,18 @@ private:
     static void prepare(Copy& c, SDL_Color tint);
     static void blendUniform(const Copy& c, SDL_Color tint, SDL_Surface* target);
     static void blend(Copy& c, SDL_Color tint, SDL_Surface* target);
+
+    // The scratch target the pixel-number pictures are drawn on, kept between copies, and one
+    // pixel-number picture per source size.
+    SDL_Texture* numbersFor(int scratchW, int scratchH, int sourceW, int sourceH);
+    void freeScratch();
+    struct Numbers {
+        int w, h;
+        SDL_Texture* texture;
+    };
+    SDL_Surface* scratch_ = nullptr;
+    SDL_Renderer* scratchRenderer_ = nullptr;
+    std::vector<Numbers> numbers_;
 
     std::vector<Copy> copies_;
     long frame_ = 0;

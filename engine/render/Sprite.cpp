@@ -47,6 +47,31 @@ float Sprite::alphaAt(Vec2 uv) const {
     return texture->alphaAt(x, y) / 255.f;
 }
 
+namespace {
+// RGBA rows top to bottom; false (logged) when the file cannot be read.
+bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>& px) {
+    if (!ensureImageLib()) return false;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        Log::error("Sprite: cannot decode " + path + ": " + IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::error("Sprite: cannot convert " + path + ": " + SDL_GetError());
+        return false;
+    }
+    w = rgba->w, h = rgba->h;
+    px.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(px.data() + static_cast<size_t>(y) * w * 4,
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, size_t(w) * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+}  // namespace
+
 std::shared_ptr<Sprite> SpriteCache::Load(const std::filesystem::path& file) {
     const std::string key = file.lexically_normal().string();
     if (auto it = cache().find(key); it != cache().end()) return it->second;
@@ -55,24 +80,17 @@ std::shared_ptr<Sprite> SpriteCache::Load(const std::filesystem::path& file) {
         Log::error("Sprite: picture file not found: " + key);
         return nullptr;
     }
-    if (!ensureImageLib()) return nullptr;
-    SDL_Surface* loaded = IMG_Load(key.c_str());
-    if (!loaded) {
-        Log::error("Sprite: cannot decode " + key + ": " + IMG_GetError());
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Log::error("Sprite: cannot convert " + key + ": " + SDL_GetError());
-        return nullptr;
-    }
-    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(px.data() + static_cast<size_t>(y) * rgba->w * 4,
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch, rgba->w * 4);
-    auto tex = std::make_shared<Texture>(key, rgba->w, rgba->h, std::move(px));
-    SDL_FreeSurface(rgba);
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;
+    if (!decodePicture(key, w, h, px)) return nullptr;
+    auto tex = std::make_shared<Texture>(key, w, h, std::move(px));
+    // A file changed since (of another size) reads as nothing; the texture reports it.
+    tex->setReload([key, w, h] {
+        int rw = 0, rh = 0;
+        std::vector<uint8_t> again;
+        if (!decodePicture(key, rw, rh, again) || rw != w || rh != h) return std::vector<uint8_t>{};
+        return again;
+    });
     auto sprite = makeSprite(file.stem().string(), std::move(tex));
     cache()[key] = sprite;
     return sprite;

@@ -24,7 +24,41 @@ Texture::~Texture() {
 
 uint8_t Texture::alphaAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    ensurePixels(true);
     return rgba_[(static_cast<size_t>(y) * width_ + x) * 4 + 3];
+}
+
+const std::vector<uint8_t>& Texture::pixels() const {
+    ensurePixels(true);
+    return rgba_;
+}
+
+std::vector<uint8_t>& Texture::mutablePixels() {
+    ensurePixels(true);
+    return rgba_;
+}
+
+void Texture::readPixelsOnce(const std::function<void(const uint8_t*)>& use) const {
+    ensurePixels(false);
+    use(rgba_.data());
+}
+
+void Texture::ensurePixels(bool keep) const {
+    pixelsRead_ = pixelsRead_ || keep;
+    const size_t size = static_cast<size_t>(width_) * height_ * 4;
+    if (rgba_.size() == size) return;
+    // Needed a second time (a greyscale copy, a new renderer): the file is read once more and kept.
+    pixelsRead_ = true;
+    if (reload_) rgba_ = reload_();
+    if (rgba_.size() != size) {
+        Log::error("Texture '" + name_ + "': its pixels could not be read again; drawn transparent");
+        rgba_.assign(size, 0);
+        reload_ = nullptr;  // what is shown now is all there is: keep it
+    }
+}
+
+void Texture::dropUnreadPixels() const {
+    if (reload_ && !pixelsRead_) std::vector<uint8_t>().swap(rgba_);
 }
 
 uint32_t Texture::ToArgb(const uint8_t* p, bool greyscale) {
@@ -44,13 +78,16 @@ bool Texture::uniformIn(int x, int y, int w, int h, uint32_t& rgba) {
             rgba = r.rgba;
             return r.uniform;
         }
-    const uint8_t* first = rgba_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
     bool uniform = true;
-    for (int row = y; row < y + h && uniform; ++row) {
-        const uint8_t* p = rgba_.data() + (static_cast<size_t>(row) * width_ + x) * 4;
-        for (int i = 0; i < w && uniform; ++i, p += 4) uniform = std::equal(p, p + 4, first);
-    }
-    const uint32_t value = uint32_t(first[0]) << 24 | uint32_t(first[1]) << 16 | uint32_t(first[2]) << 8 | first[3];
+    uint32_t value = 0;
+    readPixelsOnce([&](const uint8_t* px) {
+        const uint8_t* first = px + (static_cast<size_t>(y) * width_ + x) * 4;
+        for (int row = y; row < y + h && uniform; ++row) {
+            const uint8_t* p = px + (static_cast<size_t>(row) * width_ + x) * 4;
+            for (int i = 0; i < w && uniform; ++i, p += 4) uniform = std::equal(p, p + 4, first);
+        }
+        value = uint32_t(first[0]) << 24 | uint32_t(first[1]) << 16 | uint32_t(first[2]) << 8 | first[3];
+    });
     // A handful of rectangles per picture (its slice centres); past that it is not worth keeping.
     if (uniformRects_.size() < 8) uniformRects_.push_back({x, y, w, h, uniform, value});
     rgba = value;
@@ -97,6 +134,7 @@ SDL_Texture* Texture::sdlTexture(bool greyscale) {
 
 SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
     Renderer* r = Renderer::Get();
+    ensurePixels(false);
     if (gpu.generation != Renderer::generation()) gpu = {};
     if (!gpu.texture) {
         dirtyAll(gpu);
@@ -141,6 +179,7 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
     SDL_UpdateTexture(gpu.texture, &rect, staging.data(), w * 4);
     gpu.x0 = gpu.x1 = 0;
     gpu.serial = ++g_uploadSerial;
+    dropUnreadPixels();
     return gpu.texture;
 }
 

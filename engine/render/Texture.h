@@ -1,7 +1,11 @@
 #pragma once
 // RGBA image kept on the CPU (for alpha hit tests and greyscale copies) and uploaded lazily to
-// whichever renderer is alive, so pictures can be decoded before a window exists.
+// whichever renderer is alive, so pictures can be decoded before a window exists. A picture that
+// can be read again (from its file) gives up its CPU pixels once uploaded; the first time they are
+// needed again (a hit test, an outline, an edit, a greyscale copy, a new renderer) it reads them
+// again and keeps them.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,13 +24,13 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return rgba_; }
+    const std::vector<uint8_t>& pixels() const;
     // Alpha 0..255 at a pixel (x right, y down); 0 outside the image.
     uint8_t alphaAt(int x, int y) const;
 
     // Edit the CPU pixels in place, then call markDirty so the next draw re-uploads them
     // (only the given pixel rectangle when one is given).
-    std::vector<uint8_t>& mutablePixels() { return rgba_; }
+    std::vector<uint8_t>& mutablePixels();
     void markDirty();
     void markDirty(int x, int y, int w, int h);
 
@@ -40,6 +44,13 @@ public:
     bool opaque(bool greyscale = false) const { return (greyscale ? grey_ : colour_).opaque; }
     bool uniform(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniform; }
     uint32_t uniformColour(bool greyscale = false) const { return (greyscale ? grey_ : colour_).uniformColour; }
+    // How to read the pixels again (w*h*4 bytes, as given to the constructor); with it the CPU
+    // pixels are dropped after each upload while nothing has read them.
+    void setReload(std::function<std::vector<uint8_t>()> reload) { reload_ = std::move(reload); }
+    bool holdsPixels() const { return !rgba_.empty(); }
+    // The pixels for a look while drawing.
+    void readPixelsOnce(const std::function<void(const uint8_t* rgba)>& use) const;
+
     // One RGBA pixel as it is uploaded: ARGB, in luminance for the greyscale copy.
     static uint32_t ToArgb(const uint8_t* rgba, bool greyscale);
     // Whether a pixel rectangle of the picture (in colour) is all one colour, and which (RGBA).
@@ -61,9 +72,15 @@ private:
     SDL_Texture* upload(Gpu& gpu, bool greyscale);
     void release(Gpu& gpu);
 
+    // Reads the pixels again when they were dropped; `keep` makes them stay.
+    void ensurePixels(bool keep) const;
+    void dropUnreadPixels() const;
+
     std::string name_;
     int width_ = 0, height_ = 0;
-    std::vector<uint8_t> rgba_;
+    mutable std::vector<uint8_t> rgba_;
+    mutable std::function<std::vector<uint8_t>()> reload_;
+    mutable bool pixelsRead_ = false;
     Gpu colour_, grey_;
     struct UniformRect {
         int x, y, w, h;

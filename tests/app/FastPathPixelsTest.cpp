@@ -80,7 +80,8 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
     ASSERT_FALSE(plain.empty());
     for (unsigned path : std::initializer_list<unsigned>{Renderer::kOcclusion, Renderer::kSolidFill, Renderer::kOpaqueCopy,
                                                          Renderer::kSolidFill | Renderer::kRectFill,
-                                                         Renderer::kScaledCopies, Renderer::kAllFastPaths})
+                                                         Renderer::kScaledCopies, Renderer::kBatching,
+                                                         Renderer::kAllFastPaths})
         EXPECT_EQ(differingBytes(plain, drawShown(path)), 0u) << GetParam().scene << " with fast paths " << path;
     Renderer::Get()->setFastPaths(Renderer::kAllFastPaths);
 }

@@ -255,6 +255,49 @@ TEST(SpriteLoad, DecodesPngOnceAndCaches) {
     std::filesystem::remove(path);
 }
 
+TEST_F(HeadlessRenderer, FilePicturesGiveUpTheirPixelsOnceUploadedAndReadThemAgainWhenNeeded) {
+    const auto path = std::filesystem::temp_directory_path() / ("mentis_dropped_" + std::to_string(getpid()) + ".png");
+    std::vector<uint8_t> px = {200, 20, 30, 255, 40, 180, 60, 0};
+    SDL_Surface* file = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 2, 1, 32, 8, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(file, path.string().c_str()), 0);
+    SDL_FreeSurface(file);
+    SpriteCache::Clear();
+    auto s = SpriteCache::Load(path);
+    ASSERT_NE(s, nullptr);
+    auto drawn = [&](bool greyscale) {
+        r().beginFrame(Color::black());
+        r().drawRect(s.get(), {0, 0, 40, 20}, Color::white(), greyscale);
+        grab();
+        return at(5, 10);
+    };
+    EXPECT_TRUE(near(drawn(false), {200, 20, 30, 255}, 0));
+    EXPECT_FALSE(s->texture->holdsPixels());
+    EXPECT_TRUE(near(drawn(false), {200, 20, 30, 255}, 0));
+    // Needed again (the greyscale copy): read from the file once more, then kept.
+    EXPECT_TRUE(near(drawn(true), {75, 75, 75, 255}, 0)) << at(5, 10);
+    EXPECT_EQ(s->texture->pixels(), px);
+    ASSERT_TRUE(Renderer::InitHeadless(1080, 1920));
+    EXPECT_TRUE(near(drawn(false), {200, 20, 30, 255}, 0));
+    EXPECT_TRUE(s->texture->holdsPixels());
+
+    // A file gone by the time it is read again: reported, drawn transparent, no crash.
+    SpriteCache::Clear();
+    auto u = SpriteCache::Load(path);
+    std::filesystem::remove(path);
+    s = u;
+    drawn(false);
+    ASSERT_FALSE(u->texture->holdsPixels());
+    std::vector<std::string> errors;
+    auto old = Log::setSink([&](LogLevel lvl, std::string_view m) {
+        if (lvl == LogLevel::Error) errors.emplace_back(m);
+    });
+    ASSERT_TRUE(Renderer::InitHeadless(1080, 1920));
+    EXPECT_TRUE(near(drawn(false), kBlack, 0));
+    Log::setSink(old);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("could not be read again"), std::string::npos) << errors.back();
+}
+
 TEST(Camera2DTest, WorldAndLogicalRoundTrip) {
     Camera2D cam;
     cam.setViewportSize({1080, 1920});

@@ -31,7 +31,7 @@ struct CopyCase {
     bool clip;
 };
 
-class ScaledCopyPixels : public HeadlessRenderer, public ::testing::WithParamInterface<CopyCase> {
+class ScaledCopyFrames : public HeadlessRenderer {
 protected:
     // Draws the frame three times running with every fast path, then the same frame plainly.
     void drawBothWays(const std::function<void()>& draw, std::vector<uint8_t>& fast, std::vector<uint8_t>& plain) {
@@ -49,6 +49,8 @@ protected:
         r().setFastPaths(Renderer::kAllFastPaths);
     }
 };
+
+class ScaledCopyPixels : public ScaledCopyFrames, public ::testing::WithParamInterface<CopyCase> {};
 
 TEST_P(ScaledCopyPixels, MatchTheScalersPixels) {
     const CopyCase& c = GetParam();
@@ -75,6 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Translucent", {100.4f, 120.7f, 151.3f, 88.6f}, Color(1, 1, 1, 0.7f), false},
                       CopyCase{"Clipped", {100.4f, 120.7f, 151.3f, 88.6f}, Color(0.5f, 0.9f, 1, 0.8f), true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ScaledCopyFrames, CopiesMadeOneAfterAnotherShareNothing) {
+    // A large copy, a clipped one, then another: each is made on the same scratch target.
+    auto sprite = Ramp("shared", 16, 12);
+    std::vector<uint8_t> fast, plain;
+    drawBothWays(
+        [&] {
+            r().drawRect(sprite.get(), {50.5f, 60.5f, 400.3f, 300.7f}, Color::white());
+            r().pushClipRect({520, 60, 30, 30});
+            r().drawRect(sprite.get(), {500.2f, 40.1f, 90.7f, 80.3f}, Color::white());
+            r().popClipRect();
+            r().drawRect(sprite.get(), {600.6f, 50.2f, 120.9f, 90.1f}, Color::white());
+        },
+        fast, plain);
+    EXPECT_TRUE(fast == plain);
+}
 
 TEST_F(HeadlessRenderer, NearlyUnscaledPicturesKeepTheScalersPlainBlit) {
     // 16.4 wide rounds to the picture's own 16 pixels, which the scaler copies 1:1 with other arithmetic.
