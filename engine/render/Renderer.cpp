@@ -576,6 +576,9 @@ SDL_Texture* Renderer::textureFor(Texture& tex, bool greyscale) {
 void Renderer::pushVertex(const Sprite* sprite, Vec2 p, Color c, Vec2 uv) {
     SDL_Vertex v;
     v.position = {p.x * scale_, p.y * scale_};
+    // Slice edges were put on whole pixels; the scale back can land a hair below one, which the
+    // software renderer truncates into a one-pixel seam.
+    if (nextOnWholePixels_) v.position = {std::round(v.position.x), std::round(v.position.y)};
     v.color = toSdl(c);
     if (sprite && sprite->texture) {
         const Rect& r = sprite->region;
@@ -740,16 +743,18 @@ void Renderer::drawSliced(const Sprite* sprite, const Vec2 q[4], Color tint, flo
             int cell[6] = {a + 4, a + 5, a + 1, a + 4, a + 1, a};  // from top-left, see drawQuad
             for (int c : cell) idx[n++] = c;
         }
-    nextCells_ = unrotated;
+    nextCells_ = nextOnWholePixels_ = unrotated;
     drawTriangles(sprite, vert, 16, idx, n, greyscale);
     nextCells_ = false;
-    if (!plainCentre) return;
-    const Vertex centre[4] = {vert[9], vert[10], vert[6], vert[5]};  // from top-left, see drawQuad
-    static const int quad[6] = {0, 1, 2, 0, 2, 3};
-    nextUniform_ = true;
-    nextUniformColour_ = centreColour;
-    drawTriangles(sprite, centre, 4, quad, 6, greyscale);
-    nextUniform_ = false;
+    if (plainCentre) {
+        const Vertex centre[4] = {vert[9], vert[10], vert[6], vert[5]};  // from top-left, see drawQuad
+        static const int quad[6] = {0, 1, 2, 0, 2, 3};
+        nextUniform_ = true;
+        nextUniformColour_ = centreColour;
+        drawTriangles(sprite, centre, 4, quad, 6, greyscale);
+        nextUniform_ = false;
+    }
+    nextOnWholePixels_ = false;
 }
 
 namespace {

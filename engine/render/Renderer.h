@@ -225,6 +225,7 @@ private:
     // Set for the next submit only: its texture pixels are all this colour (RGBA).
     bool nextUniform_ = false;
     bool nextCells_ = false;  // and it is a list of unrotated quads, six indices each
+    bool nextOnWholePixels_ = false;  // its positions were put on whole output pixels
     uint32_t nextUniformColour_ = 0;
     unsigned fastPaths_ = kAllFastPaths;
     Vec2 output_, logical_;

@@ -209,6 +209,30 @@ TEST_F(HeadlessRenderer, SlicedCentreOfOneColourIsFilledUntilItsPixelsChange) {
     EXPECT_TRUE(near(at(350 - 20, 200), {250, 140, 10, 255}, 0)) << at(330, 200);
 }
 
+TEST_F(HeadlessRenderer, SlicedImagesLeaveNoSeamAtAScaleThatIsNotWhole) {
+    // Opaque white with 4-pixel borders, drawn at many sub-pixel spots on a 3:4 tablet target:
+    // no row or column inside the drawn box may show the black behind it.
+    std::vector<uint8_t> px(12 * 12 * 4, 255);
+    auto s = SpriteCache::FromPixels("seamless", 12, 12, px);
+    for (float& b : s->border) b = 4;
+    ASSERT_TRUE(Renderer::InitHeadless(1536, 2048));
+    for (int step = 0; step < 40; ++step) {
+        const float o = 100 + step * 23.37f;
+        Vec2 q[4];
+        rectCorners({o, o, 120.3f, 110.7f}, q);
+        r().beginFrame(Color::black());
+        r().drawSliced(s.get(), q, Color::white());
+        grab();
+        const float k = r().scaleFactor();
+        const int x0 = int(std::ceil(o * k)) + 1, x1 = int((o + 120.3f) * k) - 1;
+        const int y0 = int(std::ceil(o * k)) + 1, y1 = int((o + 110.7f) * k) - 1;
+        int black = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) black += at(x, y).r < 128;
+        EXPECT_EQ(black, 0) << "at " << o;
+    }
+}
+
 TEST(SpriteAlpha, SamplesRegionBottomLeftOrigin) {
     auto s = quadrants();
     EXPECT_FLOAT_EQ(s->alphaAt({0.25f, 0.75f}), 1.f);     // top-left red
