@@ -72,6 +72,10 @@ bool EventPump::Pump() {
                 engine_.SetPaused(false);
                 Application::notifyPause(false);
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+                // The texture frames are drawn into lost its pixels: the next frame draws whole.
+                if (Renderer* r = Renderer::Get()) r->invalidate();
+                break;
             case SDL_WINDOWEVENT:
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -16,9 +17,18 @@ namespace fs = std::filesystem;
 constexpr std::initializer_list<const char*> kTextExts = {".txt", ".csv", ".json"};
 constexpr std::initializer_list<const char*> kSpriteExts = {".png"};
 
-fs::path& rootSlot() {
+// Workers (remote configuration, picture loads) read the root while the main thread may set it.
+std::mutex& rootMutex() {
+    static std::mutex m;
+    return m;
+}
+fs::path& rootStorage() {
     static fs::path root = "resources";
     return root;
+}
+fs::path rootSlot() {
+    std::lock_guard lock(rootMutex());
+    return rootStorage();
 }
 
 std::string extList(std::initializer_list<const char*> exts) {
@@ -78,7 +88,8 @@ bool hasExt(const fs::path& p, std::initializer_list<const char*> exts) {
 // Files directly inside folder with one of exts, keyed by stem; the earlier extension wins a tie.
 std::map<std::string, fs::path> scan(const std::string& folder, std::initializer_list<const char*> exts) {
     std::map<std::string, fs::path> found;
-    const fs::path dir = folder.empty() ? rootSlot() : rootSlot() / folder;
+    const fs::path root = rootSlot();
+    const fs::path dir = folder.empty() ? root : root / folder;
     std::error_code ec;
     if (!fs::is_directory(dir, ec) || !insideRoot(dir)) return found;
     std::map<std::string, size_t> rank;
@@ -101,8 +112,11 @@ std::map<std::string, fs::path> scan(const std::string& folder, std::initializer
 
 }  // namespace
 
-void Resources::SetRoot(fs::path root) { rootSlot() = std::move(root); }
-const fs::path& Resources::root() { return rootSlot(); }
+void Resources::SetRoot(fs::path root) {
+    std::lock_guard lock(rootMutex());
+    rootStorage() = std::move(root);
+}
+fs::path Resources::root() { return rootSlot(); }
 
 bool Resources::IsSafePath(const std::string& path, bool allowEmpty) {
     if (path.empty()) return allowEmpty;

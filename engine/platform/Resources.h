@@ -13,7 +13,7 @@ namespace engine {
 class Resources {
 public:
     static void SetRoot(std::filesystem::path root);
-    static const std::filesystem::path& root();
+    static std::filesystem::path root();
 
     // Text resources may be .txt, .csv or .json (tried in that order).
     static std::optional<std::string> LoadText(const std::string& path);

@@ -20,6 +20,10 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
             Renderer::InitHeadless(options_.width, options_.height);
         // A renderer kept from an earlier harness may hold a picture equal to this one's first.
         if (Renderer* kept = Renderer::Get()) kept->invalidate();
+    } else if (Renderer::Get()) {
+        // A logic harness has no renderer; one kept from a drawn harness would give it that
+        // harness's screen size and draw every frame.
+        Renderer::Shutdown();
     }
     Resources::SetRoot(options_.resourceRoot.empty() ? fs::path(MENTIS_RESOURCE_DIR) : options_.resourceRoot);
     if (options_.dataDir.empty()) {

@@ -8,7 +8,7 @@ namespace engine {
 
 void BestFitGroup::add(Label* label) {
     if (!label) return;
-    members_.push_back({Ref<Label>(label)});
+    members_.push_back({Ref<Label>(label), {}});
     shared_ = 0;
 }
 

@@ -348,8 +348,9 @@ TEST_F(HubLayout, EveryGamesScreensAndEndPanelFitEveryShapeAndLanguage) {
                     const GameObject* o = g->gameObject();
                     if (o == panel || !Under(o, panel) || !g->isActiveAndEnabled()) continue;
                     EXPECT_TRUE(BoxOf(o).inside(frame, 1)) << PathOf(o) << " crosses the panel's inner line";
-                    if (auto* label = dynamic_cast<engine::Label*>(g); label && !label->text().empty())
+                    if (auto* label = dynamic_cast<engine::Label*>(g); label && !label->text().empty()) {
                         EXPECT_TRUE(label->layout().fits) << PathOf(o) << " \"" << label->text() << "\" overruns its box";
+                    }
                 }
             }
     }

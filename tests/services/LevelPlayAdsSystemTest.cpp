@@ -284,7 +284,9 @@ TEST_F(LevelPlay, InterstitialWaitsForTheFullScreenGapAfterTheLastClose) {
         EXPECT_EQ(lp->WillInterstitialBeShown(), c.shown);
         lp->ShowInterstitialAd();
         EXPECT_EQ(sdk->count("ShowInterstitial"), c.shown ? 2 : 1);
-        if (!c.shown) EXPECT_TRUE(saidLine("Max interstitial interval has not been reached. Show interstitial cancelled"));
+        if (!c.shown) {
+            EXPECT_TRUE(saidLine("Max interstitial interval has not been reached. Show interstitial cancelled"));
+        }
     }
 }
 

@@ -46,13 +46,14 @@ protected:
         sdk::RemoteConfigService::ResetForTests();
     }
     void TearDown() override {
+        // The services' workers are joined before what they read (root, settings) is put back.
+        engine::Application::resetForTests();
         // No later test writes into this test's folder.
         sdk::AnalyticsService::SetLogFile({});
         sdk::AttributionService::SetLogFile({});
         sdk::RemoteConfigService::ResetForTests();
         engine::Log::setSink(previousSink);
         engine::Resources::SetRoot(previousRoot);
-        engine::Application::resetForTests();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

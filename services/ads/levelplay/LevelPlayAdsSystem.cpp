@@ -19,8 +19,8 @@ LevelPlayAdsSystem::LevelPlayAdsSystem(std::shared_ptr<sdk::levelplay::Mediation
 
 // A copy shares the SDK but none of the run state: it starts afresh.
 LevelPlayAdsSystem::LevelPlayAdsSystem(const LevelPlayAdsSystem& other)
-    : Behaviour(other), m_sdk(other.m_sdk), m_callbackTarget(std::make_shared<LevelPlayAdsSystem*>(this)),
-      m_loadTimeoutSeconds(other.m_loadTimeoutSeconds) {}
+    : Behaviour(other), m_loadTimeoutSeconds(other.m_loadTimeoutSeconds), m_sdk(other.m_sdk),
+      m_callbackTarget(std::make_shared<LevelPlayAdsSystem*>(this)) {}
 
 LevelPlayAdsSystem::~LevelPlayAdsSystem() = default;
 

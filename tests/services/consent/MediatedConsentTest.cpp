@@ -53,7 +53,9 @@ TEST_F(MediatedConsent, EachNetworkGetsTheSettingOfTheChildDirectedFlag) {
         EXPECT_EQ(r.vungleConsentStatus, c.vungle);
         EXPECT_EQ(r.vungleConsentMessageVersion, std::string());
         EXPECT_EQ(r.audienceNetworkCalls, c.audienceNetworkCalled ? 1 : 0);
-        if (c.audienceNetworkCalled) EXPECT_EQ(r.audienceNetworkDataProcessingOptions, std::vector<std::string>{});
+        if (c.audienceNetworkCalled) {
+            EXPECT_EQ(r.audienceNetworkDataProcessingOptions, std::vector<std::string>{});
+        }
     }
 }
 
