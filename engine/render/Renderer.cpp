@@ -297,6 +297,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
     const bool copies = (fastPaths_ & kScaledCopies) && surface_;
     if (copies && wholeFrame) scaledCopies_.frameStarted();
     ScaledCopies::Draw copyDraw;
+    copyDraw.cut = within ? &area : nullptr;
     for (size_t i = 0; i < from; ++i) {  // the clip in force where this run starts
         const Command& c = list.commands[i];
         if (c.kind == Command::Clear) copyDraw.clipOn = false;

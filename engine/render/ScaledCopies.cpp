@@ -41,7 +41,9 @@ bool ScaledCopies::draw(const Draw& d, SDL_Surface* target) {
     c.lastUsed = frame_;
     if (!c.ready && !c.failed && c.firstSeen < frame_) c.failed = !make(c, target);
     if (!c.ready) return false;
-    blend(c, d.vertices[0].color, target);
+    SDL_Rect span = c.rect;
+    if (d.cut && !SDL_IntersectRect(&c.rect, d.cut, &span)) return true;
+    blend(c, d.vertices[0].color, span, target);
     return true;
 }
 
@@ -195,8 +197,9 @@ inline uint32_t over(uint32_t sp, uint32_t dp) {
     return da << 24 | dr << 16 | dg << 8 | db;
 }
 
-uint32_t* row(SDL_Surface* target, const SDL_Rect& r, int y) {
-    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(r.y + y) * target->pitch) + r.x;
+// Row y of the target (its own coordinates) from column x on.
+uint32_t* row(SDL_Surface* target, int x, int y) {
+    return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch) + x;
 }
 }  // namespace
 
@@ -207,28 +210,28 @@ void ScaledCopies::prepare(Copy& c, SDL_Color t) {
     for (size_t i = 0; i < c.pixels.size(); ++i) c.prepared[i] = tinted(c.pixels[i], t);
 }
 
-void ScaledCopies::blendUniform(const Copy& c, SDL_Color t, SDL_Surface* target) {
+void ScaledCopies::blendUniform(const Copy& c, SDL_Color t, const SDL_Rect& span, SDL_Surface* target) {
     const uint32_t sp = tinted(c.uniformPixel, t), sa = sp >> 24;
     if (sa == 0) return;
-    for (int y = 0; y < c.rect.h; ++y) {
-        uint32_t* d = row(target, c.rect, y);
-        if (sa == 255) std::fill(d, d + c.rect.w, sp);
+    for (int y = span.y; y < span.y + span.h; ++y) {
+        uint32_t* d = row(target, span.x, y);
+        if (sa == 255) std::fill(d, d + span.w, sp);
         else
-            for (int x = 0; x < c.rect.w; ++x) d[x] = over(sp, d[x]);
+            for (int x = 0; x < span.w; ++x) d[x] = over(sp, d[x]);
     }
 }
 
-void ScaledCopies::blend(Copy& c, SDL_Color t, SDL_Surface* target) {
+void ScaledCopies::blend(Copy& c, SDL_Color t, const SDL_Rect& span, SDL_Surface* target) {
     if (c.uniform) {
-        blendUniform(c, t, target);
+        blendUniform(c, t, span, target);
         return;
     }
     if (c.prepared.size() != c.pixels.size() || t.r != c.tint.r || t.g != c.tint.g || t.b != c.tint.b || t.a != c.tint.a)
         prepare(c, t);
-    for (int y = 0; y < c.rect.h; ++y) {
-        const uint32_t* s = c.prepared.data() + size_t(y) * c.rect.w;
-        uint32_t* d = row(target, c.rect, y);
-        for (int x = 0; x < c.rect.w; ++x) {
+    for (int y = span.y; y < span.y + span.h; ++y) {
+        const uint32_t* s = c.prepared.data() + size_t(y - c.rect.y) * c.rect.w + (span.x - c.rect.x);
+        uint32_t* d = row(target, span.x, y);
+        for (int x = 0; x < span.w; ++x) {
             const uint32_t sp = s[x], sa = sp >> 24;
             if (sa == 255) d[x] = sp;
             else if (sa != 0) d[x] = over(sp, d[x]);

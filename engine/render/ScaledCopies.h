@@ -26,6 +26,8 @@ public:
         const int* indices = nullptr;  // six, relative to the vertices
         bool clipOn = false;
         SDL_Rect clip{};
+        // Only pixels inside this rectangle are blended (a partial redraw); null for all.
+        const SDL_Rect* cut = nullptr;
     };
 
     // Blends the draw onto the target from its copy when one is ready and returns true; otherwise
@@ -61,8 +63,8 @@ private:
     static bool sameKey(const Copy& c, const Draw& d);
     bool make(Copy& c, SDL_Surface* target);
     static void prepare(Copy& c, SDL_Color tint);
-    static void blendUniform(const Copy& c, SDL_Color tint, SDL_Surface* target);
-    static void blend(Copy& c, SDL_Color tint, SDL_Surface* target);
+    static void blendUniform(const Copy& c, SDL_Color tint, const SDL_Rect& span, SDL_Surface* target);
+    static void blend(Copy& c, SDL_Color tint, const SDL_Rect& span, SDL_Surface* target);
 
     // The scratch target the pixel-number pictures are drawn on, kept between copies, and one
     // pixel-number picture per source size.
