@@ -16,7 +16,19 @@
 namespace engine {
 
 namespace {
-std::unique_ptr<Renderer> g_instance;
+// Torn down only by Shutdown. A process ended through exit() (as a lost display connection ends
+// it) must not tear a window's renderer down on the way out: that waits on the dead display for
+// ever, at full speed; the system frees it anyway.
+struct Instance {
+    std::unique_ptr<Renderer> renderer;
+    ~Instance() { (void)renderer.release(); }
+    Renderer* get() const { return renderer.get(); }
+    void reset(Renderer* r = nullptr) { renderer.reset(r); }
+    Renderer* operator->() const { return renderer.get(); }
+    Renderer& operator*() const { return *renderer; }
+    explicit operator bool() const { return bool(renderer); }
+};
+Instance g_instance;
 uint64_t g_generation = 0;
 
 SDL_Color toSdl(Color c) { return {Color::to8(c.r), Color::to8(c.g), Color::to8(c.b), Color::to8(c.a)}; }
