@@ -1,6 +1,7 @@
 // Prints, per scene at the reference resolution: time from process start to the first presented
 // frame, the scene's load time, CPU time per frame for update, for building the draw list, for
-// drawing it and for presenting, the share of frames skipped as unchanged, and peak memory.
+// drawing it and for presenting, the share of frames skipped as unchanged, the part of the screen
+// a drawn frame redrew, and peak memory.
 // Games are timed while a level plays; the splash only while it is on screen.
 #include "bench/CpuClock.h"
 #include <sys/resource.h>
@@ -63,6 +64,7 @@ long peakRssKb() {
 struct Figures {
     double firstFrameMs = 0, loadMs = 0, updateMs = 0, recordMs = 0, drawMs = 0, presentMs = 0;
     double skippedShare = 0;
+    double redrawnShare = 0;  // mean part of the screen a drawn frame redrew
     int frames = 0;
     std::string problem;  // why the scene was not timed as asked
 };
@@ -98,7 +100,7 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
         if (!startPlaying(engine, runtime, *game)) fig.problem = "the level never reached Playing";
         recordTotal = 0;
     }
-    double total = 0, drawTotal = 0, presentTotal = 0;
+    double total = 0, drawTotal = 0, presentTotal = 0, redrawnTotal = 0;
     int skipped = 0;
     const Renderer& r = *Renderer::Get();
     for (int f = 0; f < frames && fig.problem.empty(); ++f) {
@@ -113,6 +115,7 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
         drawTotal += r.frameStats().drawSeconds;
         presentTotal += r.frameStats().presentSeconds;
         skipped += presented ? 0 : 1;
+        if (presented) redrawnTotal += r.frameStats().redrawnShare;
         ++fig.frames;
         if (f == 0 && first) fig.firstFrameMs = wallSinceProcessStart() * 1000.0;
     }
@@ -125,6 +128,7 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
         const double drawn = std::max(1, fig.frames - skipped);
         fig.drawMs = drawTotal / drawn * 1000.0;
         fig.presentMs = presentTotal / drawn * 1000.0;
+        fig.redrawnShare = redrawnTotal / drawn;
         // Draw and present are wall time, the rest CPU time: on a busy machine the difference can dip below 0.
         fig.updateMs = std::max(0.0, total - recordTotal - drawTotal - presentTotal) / n * 1000.0;
         fig.skippedShare = skipped / n;
@@ -172,8 +176,8 @@ int main(int argc, char** argv) {
             scenes = mentis::BenchScenes();
             scenes.insert(scenes.end(), worldInputScenes.begin(), worldInputScenes.end());
         }
-        std::printf("%-16s %12s %9s %10s %10s %10s %10s %8s %7s %11s\n", "scene", "first frame", "load", "update", "list",
-                    "draw/drawn", "present", "skipped", "frames", "peak memory");
+        std::printf("%-16s %12s %9s %10s %10s %10s %10s %8s %8s %7s %11s\n", "scene", "first frame", "load", "update",
+                    "list", "draw/drawn", "present", "skipped", "redrawn", "frames", "peak memory");
         bool first = true;
         for (auto& s : scenes) {
             if (!engine.HasScene(s)) {
@@ -186,9 +190,9 @@ int main(int argc, char** argv) {
                 first = false;
                 continue;
             }
-            std::printf("%-16s %9.1f ms %6.1f ms %7.3f ms %7.3f ms %7.3f ms %7.3f ms %7.0f %% %7d %8.1f MB\n", s.c_str(),
-                        first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.recordMs, f.drawMs, f.presentMs,
-                        f.skippedShare * 100, f.frames, peakRssKb() / 1024.0);
+            std::printf("%-16s %9.1f ms %6.1f ms %7.3f ms %7.3f ms %7.3f ms %7.3f ms %7.0f %% %6.0f %% %7d %8.1f MB\n",
+                        s.c_str(), first ? f.firstFrameMs : 0.0, f.loadMs, f.updateMs, f.recordMs, f.drawMs,
+                        f.presentMs, f.skippedShare * 100, f.redrawnShare * 100, f.frames, peakRssKb() / 1024.0);
             first = false;
         }
         // Local ad network: the menu and a game drawn every frame with its banner strip showing,
