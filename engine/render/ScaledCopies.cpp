@@ -47,6 +47,16 @@ bool ScaledCopies::draw(const Draw& d, SDL_Surface* target) {
     return true;
 }
 
+bool ScaledCopies::cutsExactly(const Draw& d) const {
+    auto it = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return sameKey(c, d); });
+    return it != copies_.end() && (it->ready || it->oneToOne);
+}
+
+void ScaledCopies::keep(const Draw& d) {
+    auto it = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return sameKey(c, d); });
+    if (it != copies_.end()) it->lastUsed = frame_;
+}
+
 void ScaledCopies::frameStarted() {
     ++frame_;
     auto stale = [&](const Copy& c) { return c.lastUsed < frame_ - 1; };
@@ -119,6 +129,7 @@ bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
                         sx0 = std::min(sx0, sx), sx1 = std::max(sx1, sx), sy0 = std::min(sy0, sy), sy1 = std::max(sy1, sy);
                     }
             ok = sx1 - sx0 != bx1 - bx0 || sy1 - sy0 != by1 - by0;
+            c.oneToOne = !ok;
         }
         if (ok) {
             c.rect = {bx0 + ox, by0 + oy, bx1 - bx0 + 1, by1 - by0 + 1};
