@@ -59,11 +59,34 @@ uint64_t Renderer::generation() { return g_generation; }
 Renderer::~Renderer() {
     if (target_) SDL_DestroyTexture(target_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && ownsSurface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
 }
 
 void Renderer::Shutdown() { g_instance.reset(); }
+
+namespace {
+// What OpenGL names its rasteriser, when SDL's renderer draws with it.
+std::string glRendererName(SDL_Renderer* ren) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(ren, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+// A rasteriser that runs on the CPU: its shaders, threads and whole-window presents cost more
+// than our own software drawing of only what changed.
+bool rasterisesInSoftware(const std::string& glRenderer) {
+    std::string n = glRenderer;
+    for (char& ch : n) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* cpu : {"llvmpipe", "softpipe", "software", "swiftshader", "swrast"})
+        if (n.find(cpu) != std::string::npos) return true;
+    return false;
+}
+}  // namespace
 
 bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resizable) {
     Shutdown();
@@ -78,20 +101,50 @@ bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resi
         Log::error(std::string("Renderer: cannot open window: ") + SDL_GetError());
         return false;
     }
-    SDL_Renderer* ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!ren) {
-        Log::warning(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
-        ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-        if (!ren) ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!ren) {
-        Log::error(std::string("Renderer: cannot create renderer: ") + SDL_GetError());
-        SDL_DestroyWindow(win);
-        return false;
+    // A driver named explicitly is kept, unless it is the software one.
+    const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool askedSoftware = asked && SDL_strcasecmp(asked, "software") == 0;
+    const bool askedOther = asked && *asked && !askedSoftware;
+    std::string why;
+    SDL_Renderer* ren = nullptr;
+    if (askedSoftware) {
+        why = "SDL_RENDER_DRIVER asks for software";
+    } else {
+        ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        const std::string gl = ren ? glRendererName(ren) : "";
+        if (!ren) {
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        } else if (!askedOther && rasterisesInSoftware(gl)) {
+            why = "OpenGL draws on the CPU (" + gl + ")";
+            SDL_DestroyRenderer(ren);
+            ren = nullptr;
+        } else {
+            SDL_RendererInfo info;
+            SDL_GetRendererInfo(ren, &info);
+            Log::info(std::string("Renderer: drawing with SDL's ") + info.name + " renderer" +
+                      (gl.empty() ? "" : " (" + gl + ")") + (askedOther ? ", as SDL_RENDER_DRIVER asks" : ""));
+        }
     }
     g_instance.reset(new Renderer());
     Renderer& r = *g_instance;
     r.window_ = win;
+    if (!ren) {
+        if (r.useWindowSurface()) {
+            Log::info("Renderer: drawing in software into the window's surface, only what changed pushed to "
+                      "screen: " + why);
+            return true;
+        }
+        Log::warning(std::string("Renderer: no window surface (") + SDL_GetError() + "), trying the renderer again");
+        ren = SDL_CreateRenderer(win, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!ren) ren = SDL_CreateRenderer(win, -1, 0);
+    }
+    if (!ren) {
+        Log::error(std::string("Renderer: cannot create renderer: ") + SDL_GetError());
+        r.window_ = nullptr;
+        g_instance.reset();
+        SDL_DestroyWindow(win);
+        return false;
+    }
     r.renderer_ = ren;
     ++g_generation;
     SDL_RendererInfo info;
@@ -104,6 +157,23 @@ bool Renderer::InitWindow(const char* title, int windowW, int windowH, bool resi
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     r.updateSizes();
     return true;
+}
+
+bool Renderer::useWindowSurface() {
+    // Without this SDL backs the window surface with an accelerated renderer (itself in software
+    // here) and uploads and presents it whole on every update.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The software renderer draws on the surface about to be replaced, which SDL frees.
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (!ownsSurface_) surface_ = nullptr;
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    if (!windowSurface_) return false;
+    if (!refreshRate_) {
+        SDL_DisplayMode mode;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) refreshRate_ = mode.refresh_rate;
+    }
+    return useSurface(windowSurface_, false);
 }
 
 bool Renderer::probeKeptBackBuffer() {
@@ -145,16 +215,28 @@ bool Renderer::InitHeadless(int w, int h) {
 
 bool Renderer::createHeadlessTarget(int w, int h) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* ren = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
-    if (!ren) {
+    if (!surface || !useSurface(surface, true)) {
         Log::error(std::string("Renderer: cannot create headless target: ") + SDL_GetError());
         if (surface) SDL_FreeSurface(surface);
         return false;
     }
+    return true;
+}
+
+bool Renderer::useSurface(SDL_Surface* surface, bool owned) {
+    SDL_Renderer* ren = SDL_CreateSoftwareRenderer(surface);
+    if (!ren) return false;
     if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    if (surface_ && ownsSurface_ && surface_ != surface) SDL_FreeSurface(surface_);
     surface_ = surface;
+    ownsSurface_ = owned;
     renderer_ = ren;
+    // Scaled copies write the target's pixels themselves, as 32-bit (A)RGB.
+    const Uint32 format = surface->format->format;
+    copiesFit_ = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    if (!copiesFit_)
+        Log::info(std::string("Renderer: the target is ") + SDL_GetPixelFormatName(format) +
+                  ", so pictures are scaled as they are drawn");
     scaledCopies_.clear();
     software_ = true;
     frame_.clear();
@@ -162,6 +244,7 @@ bool Renderer::createHeadlessTarget(int w, int h) {
     ran_ = 0;
     shownValid_ = targetHoldsShown_ = false;
     forceDraw_ = true;
+    damageShown_.clear();
     ++g_generation;
     SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
     updateSizes();
@@ -183,7 +266,7 @@ void Renderer::updateSizes() {
 }
 
 void Renderer::ensureTarget() {
-    if (!window_ || !renderer_ || backBufferKept_ || !SDL_RenderTargetSupported(renderer_)) return;
+    if (!window_ || !renderer_ || windowSurface_ || backBufferKept_ || !SDL_RenderTargetSupported(renderer_)) return;
     const int w = int(output_.x), h = int(output_.y);
     if (target_) {
         int tw = 0, th = 0;
@@ -208,10 +291,15 @@ void Renderer::ensureTarget() {
 }
 
 void Renderer::present() {
-    if (headless()) {
-        SDL_RenderFlush(renderer_);
+    if (surface_) SDL_RenderFlush(renderer_);
+    if (windowSurface_) {
+        // Only what was redrawn goes to the screen.
+        if (damageShown_.empty()) SDL_UpdateWindowSurface(window_);
+        else SDL_UpdateWindowSurfaceRects(window_, damageShown_.data(), int(damageShown_.size()));
+        for (const SDL_Rect& r : damageShown_) stats_.presented.push_back({r.x, r.y, r.x + r.w, r.y + r.h});
         return;
     }
+    if (headless()) return;
     if (target_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
@@ -222,6 +310,11 @@ void Renderer::present() {
 
 void Renderer::onResize(int w, int h) {
     invalidate();
+    if (windowSurface_) {
+        // SDL replaces the window's surface at its new size.
+        if (!useWindowSurface()) Log::warning(std::string("Renderer: no window surface after a resize: ") + SDL_GetError());
+        return;
+    }
     if (headless()) {
         if (w > 0 && h > 0 && (w != int(output_.x) || h != int(output_.y))) createHeadlessTarget(w, h);
         return;
@@ -306,7 +399,7 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
         }
     }
     if (within) SDL_RenderSetClipRect(renderer_, noClip);
-    const bool copies = (fastPaths_ & kScaledCopies) && surface_;
+    const bool copies = (fastPaths_ & kScaledCopies) && surface_ && copiesFit_;
     if (copies && wholeFrame) scaledCopies_.frameStarted();
     ScaledCopies::Draw copyDraw;
     copyDraw.cut = within ? &area : nullptr;
@@ -443,16 +536,16 @@ void Renderer::runGeometry(const SDL_Vertex* v, int vertexCount, const int* indi
 
 void Renderer::drawCells(const DrawList& list, const Command& c, ScaledCopies::Draw& copy) {
     static const int quad[6] = {0, 1, 2, 0, 2, 3};
-    const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
-    const int* idx = list.indices.data() + c.firstIndex;
-    copy.source = c.source, copy.greyscale = c.greyscale, copy.serial = c.serial;
     SDL_RenderFlush(renderer_);
-    for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
-        // Each cell was emitted from its top-left corner round, as drawQuad does.
-        const SDL_Vertex cell[4] = {v[idx[k]], v[idx[k + 1]], v[idx[k + 2]], v[idx[k + 5]]};
-        copy.vertices = cell, copy.indices = quad;
-        if (!scaledCopies_.draw(copy, surface_)) SDL_RenderGeometry(renderer_, c.texture, cell, 4, quad, 6);
-    }
+    const size_t index = size_t(&c - list.commands.data());
+    const bool handed = forEachCopyDraw(list, index, copy.clipOn, copy.clip, [&](const ScaledCopies::Draw& cell) {
+        ScaledCopies::Draw d = cell;
+        d.cut = copy.cut;
+        if (!scaledCopies_.draw(d, surface_)) SDL_RenderGeometry(renderer_, c.texture, d.vertices, 4, quad, 6);
+    });
+    if (!handed)
+        SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.firstVertex, int(c.vertexCount),
+                           list.indices.data() + c.firstIndex, int(c.indexCount));
 }
 
 bool Renderer::endFrame() {
@@ -479,8 +572,13 @@ bool Renderer::endFrame() {
         frame_.clear();
         return false;
     }
+    damageShown_.clear();
     if (partial) {
-        for (const PixelRect& r : damage.rects()) run(frame_, 0, frame_.commands.size(), &r, &frameBoxes_);
+        keepCopiesOf(frame_);
+        for (const PixelRect& r : damage.rects()) {
+            run(frame_, 0, frame_.commands.size(), &r, &frameBoxes_);
+            damageShown_.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        }
         ran_ = frame_.commands.size();
         stats_.redrawnShare = double(damage.area()) / (double(output_.x) * output_.y);
     } else {
@@ -494,7 +592,7 @@ bool Renderer::endFrame() {
     shownValid_ = complete;
     // A surface or a target texture keeps its pixels; a window's back buffer after a present
     // holds nothing dependable.
-    targetHoldsShown_ = complete && (headless() || target_ || backBufferKept_);
+    targetHoldsShown_ = complete && (surface_ || target_ || backBufferKept_);
     std::swap(shown_, frame_);
     frame_.clear();
     ran_ = 0;

@@ -3,6 +3,7 @@
 // y down; the canvas is the output scaled so that a 1080x1920 reference screen is matched
 // half on width and half on height.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ public:
     // Sprite pixels per canvas unit at which a sprite's pixels map 1:1 to canvas pixels.
     static constexpr float kReferencePixelsPerUnit = 100;
 
-    // A window with an accelerated, vsynced renderer (software when none is available).
+    // A window with an accelerated, vsynced renderer. Where that renderer would draw in software
+    // anyway (none there, OpenGL rasterised on the CPU, or SDL_RENDER_DRIVER=software), frames are
+    // drawn into the window's own surface as headless, and only their damage is pushed to screen.
     static bool InitWindow(const char* title, int windowW, int windowH, bool resizable);
     // No window: draws into an RGBA surface with the software renderer.
     static bool InitHeadless(int w, int h);
@@ -58,6 +61,8 @@ public:
 
     bool headless() const { return window_ == nullptr; }
     bool software() const { return software_; }
+    // Drawn into the window's surface (see InitWindow).
+    bool onWindowSurface() const { return windowSurface_ != nullptr; }
     SDL_Renderer* sdl() const { return renderer_; }
     SDL_Window* window() const { return window_; }
     int refreshRate() const { return refreshRate_; }  // of the window's display; 0 when unknown
@@ -119,6 +124,9 @@ public:
         double drawSeconds = 0;    // running the list on the target, last endFrame
         double presentSeconds = 0; // presenting, last endFrame
         double redrawnShare = 0;   // part of the output the last drawn frame redrew (1: all of it)
+        // On the window's surface: the rectangles the last present pushed; empty when it pushed
+        // the whole window.
+        std::vector<PixelRect> presented;
     };
     const Stats& frameStats() const { return stats_; }
     // Frames ended since the renderer was made, and how many of them were skipped as unchanged.
@@ -159,6 +167,11 @@ public:
 private:
     Renderer() = default;
     bool createHeadlessTarget(int w, int h);
+    // A software renderer on `surface` (ours to free when owned, else the window's); textures of
+    // the renderer before it are stale from then on.
+    bool useSurface(SDL_Surface* surface, bool owned);
+    // The window's surface is replaced when the window's size changes.
+    bool useWindowSurface();
     void updateSizes();
     // A frame redraws only what changed over the pixels of the last one, so those must still be
     // there: windows whose back buffer is not kept after a present draw into a texture of the
@@ -181,8 +194,15 @@ private:
     bool findDamage(DamageRegion& out);
     // Draw boxes of a list's commands, clip included (empty for everything but geometry).
     void boxesOf(const DrawList& list, std::vector<PixelRect>& out) const;
-    // Whether clipping the command changes none of the pixels it draws inside the clip.
-    bool clipsExactly(const DrawList& list, size_t index) const;
+    // Whether clipping the command (drawn under `clip` when clipOn) changes none of the pixels
+    // it draws inside the clip.
+    bool clipsExactly(const DrawList& list, size_t index, bool clipOn, const SDL_Rect& clip) const;
+    // The draws a command hands to the scaled copies (one per cell of a sliced picture); false
+    // when it hands them none.
+    bool forEachCopyDraw(const DrawList& list, size_t index, bool clipOn, const SDL_Rect& clip,
+                         const std::function<void(const ScaledCopies::Draw&)>& use) const;
+    // A partial redraw ages the copies too, keeping those of every draw still in the frame.
+    void keepCopiesOf(const DrawList& list);
     // The one opaque colour a command fills with, when the one-colour path draws it as a fill.
     bool fillColour(const Command& c, const SDL_Vertex* v, SDL_Color& out) const;
     // Consecutive draws of one texture in one blend go to the renderer as one batch of
@@ -209,7 +229,11 @@ private:
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Surface* surface_ = nullptr;  // software target: our own (headless) or windowSurface_
+    SDL_Surface* windowSurface_ = nullptr;
+    bool ownsSurface_ = false;
+    bool copiesFit_ = false;  // the target's pixels are 32-bit (A)RGB, which scaled copies write
+    std::vector<SDL_Rect> damageShown_;  // what the window surface's next present pushes; empty: all
     SDL_Texture* target_ = nullptr;   // window target, see ensureTarget
     bool backBufferKept_ = false;     // the window's back buffer holds the last frame
     int refreshRate_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "engine/render/Renderer.h"
 
@@ -45,7 +46,7 @@ void Renderer::boxesOf(const DrawList& list, std::vector<PixelRect>& out) const 
     }
 }
 
-bool Renderer::clipsExactly(const DrawList& list, size_t index) const {
+bool Renderer::clipsExactly(const DrawList& list, size_t index, bool clipOn, const SDL_Rect& clip) const {
     // The GPU's scissor never changes what a draw samples, nor does a clip change a software fill.
     if (!software_) return true;
     const Command& c = list.commands[index];
@@ -54,8 +55,54 @@ bool Renderer::clipsExactly(const DrawList& list, size_t index) const {
     SDL_Color fill;
     if (fillColour(c, v, fill)) return true;
     // The software renderer turns textured quads into rectangle copies, and a scaled copy cut by
-    // a clip restarts its sampling at the cut: only a single unscaled copy keeps its pixels.
-    return c.rect && c.unscaled;
+    // a clip restarts its sampling at the cut: only a single unscaled copy keeps its pixels, or
+    // a draw blended from its scaled copy.
+    if (c.rect && c.unscaled) return true;
+    bool all = true;
+    const bool candidate = forEachCopyDraw(list, index, clipOn, clip, [&](const ScaledCopies::Draw& d) {
+        all = all && scaledCopies_.cutsExactly(d);
+    });
+    return candidate && all;
+}
+
+bool Renderer::forEachCopyDraw(const DrawList& list, size_t index, bool clipOn, const SDL_Rect& clip,
+                               const std::function<void(const ScaledCopies::Draw&)>& use) const {
+    const Command& c = list.commands[index];
+    if (!(fastPaths_ & kScaledCopies) || !surface_ || !copiesFit_ || !c.texture || !c.oneColour) return false;
+    if (!c.cells && !(c.rect && !c.unscaled)) return false;
+    const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+    SDL_Color fill;
+    if (fillColour(c, v, fill)) return false;
+    ScaledCopies::Draw d;
+    d.source = c.source, d.greyscale = c.greyscale, d.serial = c.serial;
+    d.clipOn = clipOn, d.clip = clip;
+    const int* idx = list.indices.data() + c.firstIndex;
+    if (!c.cells) {
+        d.vertices = v, d.indices = idx;
+        use(d);
+        return true;
+    }
+    static const int quad[6] = {0, 1, 2, 0, 2, 3};
+    for (uint32_t k = 0; k + 6 <= c.indexCount; k += 6) {
+        // Each cell was emitted from its top-left corner round, as drawQuad does.
+        const SDL_Vertex cell[4] = {v[idx[k]], v[idx[k + 1]], v[idx[k + 2]], v[idx[k + 5]]};
+        d.vertices = cell, d.indices = quad;
+        use(d);
+    }
+    return true;
+}
+
+void Renderer::keepCopiesOf(const DrawList& list) {
+    if (!(fastPaths_ & kScaledCopies) || !surface_ || !copiesFit_) return;
+    scaledCopies_.frameStarted();
+    bool clipOn = false;
+    SDL_Rect clip{};
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const Command& c = list.commands[i];
+        if (c.kind == Command::Clear) clipOn = false;
+        else if (c.kind == Command::Clip) clipOn = c.clipOn, clip = {c.x, c.y, c.w, c.h};
+        else forEachCopyDraw(list, i, clipOn, clip, [&](const ScaledCopies::Draw& d) { scaledCopies_.keep(d); });
+    }
 }
 
 bool Renderer::findDamage(DamageRegion& out) {
@@ -115,7 +162,8 @@ bool Renderer::findDamage(DamageRegion& out) {
         for (bool grew = true; grew;) {
             grew = false;
             for (const Placed& p : b)
-                if (!clipsExactly(frame_, p.index)) grew = out.include(frameBoxes_[p.index]) || grew;
+                if (!clipsExactly(frame_, p.index, p.clipOn, SDL_Rect{p.x, p.y, p.w, p.h}))
+                    grew = out.include(frameBoxes_[p.index]) || grew;
         }
     // Past most of the output, one whole pass is cheaper than several cut ones.
     return out.area() <= long(0.7 * double(output_.x) * double(output_.y));

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -45,6 +49,16 @@ bool ScaledCopies::draw(const Draw& d, SDL_Surface* target) {
     if (d.cut && !SDL_IntersectRect(&c.rect, d.cut, &span)) return true;
     blend(c, d.vertices[0].color, span, target);
     return true;
+}
+
+bool ScaledCopies::cutsExactly(const Draw& d) const {
+    auto it = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return sameKey(c, d); });
+    return it != copies_.end() && (it->ready || it->oneToOne);
+}
+
+void ScaledCopies::keep(const Draw& d) {
+    auto it = std::find_if(copies_.begin(), copies_.end(), [&](const Copy& c) { return sameKey(c, d); });
+    if (it != copies_.end()) it->lastUsed = frame_;
 }
 
 void ScaledCopies::frameStarted() {
@@ -119,6 +133,7 @@ bool ScaledCopies::make(Copy& c, SDL_Surface* target) {
                         sx0 = std::min(sx0, sx), sx1 = std::max(sx1, sx), sy0 = std::min(sy0, sy), sy1 = std::max(sy1, sy);
                     }
             ok = sx1 - sx0 != bx1 - bx0 || sy1 - sy0 != by1 - by0;
+            c.oneToOne = !ok;
         }
         if (ok) {
             c.rect = {bx0 + ox, by0 + oy, bx1 - bx0 + 1, by1 - by0 + 1};
@@ -201,6 +216,64 @@ inline uint32_t over(uint32_t sp, uint32_t dp) {
 uint32_t* row(SDL_Surface* target, int x, int y) {
     return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch) + x;
 }
+
+#if defined(__SSE2__)
+// `over` on four pixels at once, in 16-bit lanes: every product fits (255 * 255), and so does
+// div255's sum, so the result is the same to the bit.
+inline __m128i div255x8(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i over4(__m128i sp, __m128i dp) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i k = _mm_srli_epi32(sp, 24);
+    k = _mm_or_si128(k, _mm_slli_epi32(k, 16));
+    k = _mm_sub_epi16(_mm_set1_epi16(255), k);
+    const __m128i klo = _mm_unpacklo_epi32(k, k), khi = _mm_unpackhi_epi32(k, k);
+    const __m128i lo = div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(dp, zero), klo));
+    const __m128i hi = div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(dp, zero), khi));
+    return _mm_add_epi8(_mm_packus_epi16(lo, hi), sp);
+}
+#endif
+
+// A run of premultiplied pixels over the target's. Clear pixels leave the target as it is and
+// opaque ones replace it, which is what `over` gives them too.
+void overRun(const uint32_t* s, uint32_t* d, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i alpha = _mm_set1_epi32(int(0xFF000000u));
+    for (; x + 4 <= n; x += 4) {
+        const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alpha), alpha));
+        if (opaque == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), sp);
+            continue;
+        }
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alpha), _mm_setzero_si128())) == 0xFFFF) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(at, over4(sp, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t sp = s[x], sa = sp >> 24;
+        if (sa == 255) d[x] = sp;
+        else if (sa != 0) d[x] = over(sp, d[x]);
+    }
+}
+
+// One translucent premultiplied pixel over a run of the target's.
+void overRunUniform(uint32_t sp, uint32_t* d, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i s4 = _mm_set1_epi32(int(sp));
+    for (; x + 4 <= n; x += 4) {
+        __m128i* at = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(at, over4(s4, _mm_loadu_si128(at)));
+    }
+#endif
+    for (; x < n; ++x) d[x] = over(sp, d[x]);
+}
 }  // namespace
 
 // The tinted, premultiplied pixels are kept for the next frame.
@@ -216,8 +289,7 @@ void ScaledCopies::blendUniform(const Copy& c, SDL_Color t, const SDL_Rect& span
     for (int y = span.y; y < span.y + span.h; ++y) {
         uint32_t* d = row(target, span.x, y);
         if (sa == 255) std::fill(d, d + span.w, sp);
-        else
-            for (int x = 0; x < span.w; ++x) d[x] = over(sp, d[x]);
+        else overRunUniform(sp, d, span.w);
     }
 }
 
@@ -230,12 +302,7 @@ void ScaledCopies::blend(Copy& c, SDL_Color t, const SDL_Rect& span, SDL_Surface
         prepare(c, t);
     for (int y = span.y; y < span.y + span.h; ++y) {
         const uint32_t* s = c.prepared.data() + size_t(y - c.rect.y) * c.rect.w + (span.x - c.rect.x);
-        uint32_t* d = row(target, span.x, y);
-        for (int x = 0; x < span.w; ++x) {
-            const uint32_t sp = s[x], sa = sp >> 24;
-            if (sa == 255) d[x] = sp;
-            else if (sa != 0) d[x] = over(sp, d[x]);
-        }
+        overRun(s, row(target, span.x, y), span.w);
     }
 }
 

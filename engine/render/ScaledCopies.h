@@ -33,6 +33,11 @@ public:
     // Blends the draw onto the target from its copy when one is ready and returns true; otherwise
     // returns false and the caller draws it as usual. A draw seen in two frames running gets a copy.
     bool draw(const Draw& d, SDL_Surface* target);
+    // Whether a partial redraw may cut the draw: it is blended from a ready copy (cut pixel by
+    // pixel), or the scaler was found to copy it 1:1 (cut as it is blitted).
+    bool cutsExactly(const Draw& d) const;
+    // The draw is still in the frame though a partial redraw did not reach it: its copy stays.
+    void keep(const Draw& d);
     ScaledCopies() = default;
     ScaledCopies(const ScaledCopies&) = delete;
     ScaledCopies& operator=(const ScaledCopies&) = delete;
@@ -51,6 +56,7 @@ private:
         int indices[6];
         long firstSeen = 0;
         bool ready = false, failed = false;
+        bool oneToOne = false;  // the scaler maps it 1:1 after rounding: no copy needed
         SDL_Rect rect{};               // where it lands on the target
         std::vector<uint32_t> pixels;  // ARGB as uploaded; 0 where the scaler covers nothing
         std::vector<uint32_t> prepared;  // in `tint`, alpha premultiplied

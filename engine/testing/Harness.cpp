@@ -1,6 +1,9 @@
 #include "engine/testing/Harness.h"
 
+#include <SDL2/SDL.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cmath>
 
 #include "engine/core/Clock.h"
@@ -16,8 +19,14 @@ namespace fs = std::filesystem;
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     if (options_.draw) {
         Renderer* r = Renderer::Get();
-        if (!r || !r->headless() || r->outputSize() != Vec2(float(options_.width), float(options_.height)))
+        const bool kept = r && r->headless() != options_.window &&
+                          r->outputSize() == Vec2(float(options_.width), float(options_.height));
+        if (!kept && options_.window) {
+            if (!SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            Renderer::InitWindow("Mentis test", options_.width, options_.height, true);
+        } else if (!kept) {
             Renderer::InitHeadless(options_.width, options_.height);
+        }
         // A renderer kept from an earlier harness may hold a picture equal to this one's first.
         if (Renderer* kept = Renderer::Get()) kept->invalidate();
     } else if (Renderer::Get()) {

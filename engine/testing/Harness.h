@@ -22,6 +22,7 @@ struct HarnessOptions {
         return o;
     }
     bool draw = true;  // headless renderer; off for pure logic tests
+    bool window = false;  // drawn into a window's surface instead (the dummy video driver's)
     int width = 540, height = 960;
     float frameDelta = 1.f / 60.f;
     double epochSeconds = 1798783200;  // 2027-01-01 10:00 UTC, a fixed wall clock

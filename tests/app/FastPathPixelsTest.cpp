@@ -21,6 +21,7 @@ struct FastPathCase {
     const char* scene;
     bool playLevel;
     bool firstRunTutorial = false;  // text right after a one-colour picture
+    int width = 1080, height = 1920;  // below the reference size the hub's art is scaled
 };
 
 std::vector<uint8_t> drawShown(unsigned fastPaths) {
@@ -65,14 +66,15 @@ size_t differingBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>&
     return n;
 }
 
-HarnessOptions referenceScreen() {
+HarnessOptions screenOf(const FastPathCase& c, bool window = false) {
     HarnessOptions o;
-    o.width = 1080, o.height = 1920;
+    o.width = c.width, o.height = c.height;
+    o.window = window;
     return o;
 }
 
 TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
-    Harness h(referenceScreen());
+    Harness h(screenOf(GetParam()));
     openScreen(h, GetParam());
     if (HasFatalFailure()) return;
     h.Frame();
@@ -91,7 +93,7 @@ TEST_P(FastPathPixels, EachFastPathDrawsThePlainPathsPixels) {
 class DamagePixels : public FastPathPixels {};
 
 TEST_P(DamagePixels, RedrawingOnlyTheDamageGivesTheWholeFramesPixels) {
-    Harness h(referenceScreen());
+    Harness h(screenOf(GetParam()));
     openScreen(h, GetParam());
     if (HasFatalFailure()) return;
     Renderer& r = *Renderer::Get();
@@ -116,10 +118,46 @@ INSTANTIATE_TEST_SUITE_P(Screens, FastPathPixels,
                              return std::string(info.param.scene) + (info.param.firstRunTutorial ? "Tutorial" : "");
                          });
 
-// The daily screen stands still: nothing to redraw in part.
+std::string caseName(const FastPathCase& c) {
+    return std::string(c.scene) + (c.width == 1080 && c.height == 1920 ? "" : std::to_string(c.width));
+}
+
+// The daily screen stands still: nothing to redraw in part. At 540x960 the menu's background and
+// cards are scaled: partial frames cut the copies they are blended from.
 INSTANTIATE_TEST_SUITE_P(Screens, DamagePixels,
-                         ::testing::Values(FastPathCase{"MainMenu", false},
+                         ::testing::Values(FastPathCase{"MainMenu", false}, FastPathCase{"MainMenu", false, false, 540, 960},
                                            FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true}),
-                         [](const auto& info) { return std::string(info.param.scene); });
+                         [](const auto& info) { return caseName(info.param); });
+
+// A window drawn in its own surface (no GPU, or SDL's software renderer asked for) shows what the
+// headless surface shows, frame after frame, partial frames included.
+class WindowSurfacePixels : public FastPathPixels {};
+
+TEST_P(WindowSurfacePixels, AWindowsSurfaceShowsTheHeadlessPixels) {
+    const FastPathCase& c = GetParam();
+    std::vector<std::vector<uint8_t>> shots[2];
+    for (bool window : {false, true}) {
+        Harness h(screenOf(c, window));
+        openScreen(h, c);
+        if (HasFatalFailure()) return;
+        Renderer& r = *Renderer::Get();
+        ASSERT_EQ(r.onWindowSurface(), window);
+        for (int shot = 0; shot < 3; ++shot) {
+            h.Seconds(0.3f);
+            int w = 0, hh = 0;
+            std::vector<uint8_t> px = r.readPixels(w, hh);
+            ASSERT_EQ(w * hh * 4, int(px.size()));
+            for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // the window's surface has no alpha
+            shots[window].push_back(std::move(px));
+        }
+    }
+    for (size_t i = 0; i < shots[0].size(); ++i)
+        EXPECT_EQ(differingBytes(shots[0][i], shots[1][i]), 0u) << c.scene << ", shot " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowSurfacePixels,
+                         ::testing::Values(FastPathCase{"MainMenu", false, false, 540, 960},
+                                           FastPathCase{"PairsOfCards", true, false, 540, 960}),
+                         [](const auto& info) { return caseName(info.param); });
 
 }  // namespace

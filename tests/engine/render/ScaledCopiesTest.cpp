@@ -94,6 +94,25 @@ TEST_F(ScaledCopyFrames, CopiesMadeOneAfterAnotherShareNothing) {
     EXPECT_TRUE(fast == plain);
 }
 
+TEST_F(ScaledCopyFrames, OneColourPicturesAtEveryAlphaBlendAsTheScalerDoes) {
+    // A stretched one-colour picture (a fading veil) over translucent and opaque pixels, in rows
+    // of a width that leaves a remainder after groups of four.
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = 30, px[i + 1] = 200, px[i + 2] = 120, px[i + 3] = 255;
+    auto veil = SpriteCache::FromPixels("veil", 4, 4, std::move(px));
+    auto under = Ramp("under", 16, 12);
+    for (float alpha : {0.f, 0.003f, 0.25f, 0.5f, 0.996f}) {
+        std::vector<uint8_t> fast, plain;
+        drawBothWays(
+            [&] {
+                r().drawRect(under.get(), {40.5f, 50.2f, 301.3f, 211.7f}, Color::white());
+                r().drawRect(veil.get(), {20.3f, 30.6f, 333.3f, 251.1f}, Color(1, 0.8f, 0.9f, alpha));
+            },
+            fast, plain);
+        EXPECT_TRUE(fast == plain) << "alpha " << alpha;
+    }
+}
+
 TEST_F(HeadlessRenderer, NearlyUnscaledPicturesKeepTheScalersPlainBlit) {
     // 16.4 wide rounds to the picture's own 16 pixels, which the scaler copies 1:1 with other arithmetic.
     auto sprite = Ramp("ramp16", 16, 12);
