@@ -26,6 +26,7 @@ size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
 void GlyphAtlas::clear() {
     glyphs_.clear();
     pages_.clear();
+    ++generation_;
 }
 
 void GlyphAtlas::trim(size_t maxPages) {

@@ -30,6 +30,8 @@ public:
     // Starts over when the pages have grown past the budget.
     void trim(size_t maxPages = 8);
     void clear();
+    // Moves on at every clear: glyph pointers from an earlier generation are gone.
+    uint64_t generation() const { return generation_; }
     size_t pageCount() const { return pages_.size(); }
     size_t glyphCount() const { return glyphs_.size(); }
 
@@ -59,6 +61,7 @@ private:
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
     std::vector<uint8_t> mask_, grown_;
+    uint64_t generation_ = 1;
 };
 
 }  // namespace engine

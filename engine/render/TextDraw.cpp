@@ -27,26 +27,52 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
     const bool outlined = layout.outline.has_value() && layout.outline->a > 0 && layout.outlineWidth > 0;
     const int outlinePx = outlined ? std::max(1, int(std::lround(layout.outlineWidth * k))) : 0;
 
+    // Which atlas glyph each laid glyph uses, and where it sits in the box, is looked up once per
+    // layout and raster scale; colours are read at each draw (labels recolour in place).
+    GlyphDrawCache& cache = layout.drawCache;
+    const size_t glyphCount = layout.glyphCount();
+    if (cache.rasterScale != k || cache.outlinePx != outlinePx || cache.atlasGeneration != atlas.generation() ||
+        cache.glyphCount != glyphCount) {
+        cache.entries.clear();
+        for (int pass = outlined ? 0 : 1; pass < 2; ++pass)
+            for (const TextLine& line : layout.lines)
+                for (const LaidGlyph& g : line.glyphs) {
+                    const FontChain* chain = layout.font;
+                    bool synthetic = false;
+                    if (g.bold) {
+                        if (chain->boldVariant()) chain = chain->boldVariant();
+                        else synthetic = true;
+                    }
+                    const int raster = std::clamp(int(std::lround(g.fontSize * k)), 1, GlyphAtlas::kMaxRasterSize);
+                    const AtlasGlyph* a = atlas.glyph(*chain, g.cp, raster, synthetic, pass == 0 ? outlinePx : 0);
+                    if (!a || a->w == 0) {
+                        cache.entries.push_back({nullptr, 0, 0, 0, 0});
+                        continue;
+                    }
+                    const float f = float(g.fontSize) / float(raster);  // box units per raster pixel
+                    const float x0 = g.pos.x + a->left * f, y0 = g.baseline + a->top * f;
+                    cache.entries.push_back({a, x0, y0, x0 + a->w * f, y0 + a->h * f});
+                }
+        // Lookups may have grown the atlas but never clear it; a later clear moves the generation.
+        cache.rasterScale = k;
+        cache.outlinePx = outlinePx;
+        cache.atlasGeneration = atlas.generation();
+        cache.glyphCount = glyphCount;
+    }
+
     glyphQuads_.clear();
+    const float inv = 1.f / GlyphAtlas::kPageSize;
+    size_t next = 0;
     for (int pass = outlined ? 0 : 1; pass < 2; ++pass) {
         for (const TextLine& line : layout.lines) {
             for (const LaidGlyph& g : line.glyphs) {
-                const FontChain* chain = layout.font;
-                bool synthetic = false;
-                if (g.bold) {
-                    if (chain->boldVariant()) chain = chain->boldVariant();
-                    else synthetic = true;
-                }
-                const int raster = std::clamp(int(std::lround(g.fontSize * k)), 1, GlyphAtlas::kMaxRasterSize);
-                const AtlasGlyph* a = atlas.glyph(*chain, g.cp, raster, synthetic, pass == 0 ? outlinePx : 0);
-                if (!a || a->w == 0) continue;
-                const float f = float(g.fontSize) / float(raster);  // box units per raster pixel
-                const float x0 = g.pos.x + a->left * f, y0 = g.baseline + a->top * f;
-                const float x1 = x0 + a->w * f, y1 = y0 + a->h * f;
+                const GlyphDrawCache::Entry& e = cache.entries[next++];
+                const AtlasGlyph* a = e.glyph;
+                if (!a) continue;
                 const Color c = (pass == 0 ? layout.outline->withAlpha(layout.outline->a * g.color.a) : g.color) * tint;
-                const float inv = 1.f / GlyphAtlas::kPageSize;
                 glyphQuads_.push_back({a->page,
-                                       {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x1, y1}), m.apply({x0, y1})},
+                                       {m.apply({e.x0, e.y0}), m.apply({e.x1, e.y0}), m.apply({e.x1, e.y1}),
+                                        m.apply({e.x0, e.y1})},
                                        a->x * inv, a->y * inv, (a->x + a->w) * inv, (a->y + a->h) * inv, c});
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Line breaking, alignment and best fit for labels. Box coordinates: origin top-left, y down,
 // in logical pixels; font sizes are pixel sizes in the same units.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,30 @@ struct TextLine {
     float top = 0, height = 0, width = 0, baseline = 0, left = 0;
 };
 
+struct AtlasGlyph;
+
+// The atlas glyphs the renderer looked up for the last draw of a layout, replayed while the
+// layout's scale on the output, its outline and the atlas stay the same. Copies start empty.
+struct GlyphDrawCache {
+    struct Entry {
+        const AtlasGlyph* glyph;  // null: nothing to draw
+        float x0, y0, x1, y1;     // box units
+    };
+    float rasterScale = -1;
+    int outlinePx = -1;
+    uint64_t atlasGeneration = 0;
+    size_t glyphCount = 0;
+    std::vector<Entry> entries;
+
+    GlyphDrawCache() = default;
+    GlyphDrawCache(const GlyphDrawCache&) {}
+    GlyphDrawCache& operator=(const GlyphDrawCache&) {
+        rasterScale = -1;
+        entries.clear();
+        return *this;
+    }
+};
+
 struct TextLayout {
     std::vector<TextLine> lines;
     int chosenFontSize = 0;
@@ -57,6 +82,7 @@ struct TextLayout {
     const FontChain* font = nullptr;
     std::optional<Color> outline;
     float outlineWidth = 1;
+    mutable GlyphDrawCache drawCache;
     size_t glyphCount() const;
     std::u32string lineText(size_t line) const;  // the visible characters of a line
 };

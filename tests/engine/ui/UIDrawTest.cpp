@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "UITestUtil.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -262,5 +263,53 @@ TEST_F(UIDrawTest, RawImageRepeatsAndScrollsThroughItsWindow) {
     EXPECT_GE(raw->uvRect().y, 0.f);
     EXPECT_LT(raw->uvRect().y, 1.f);
 }
+
+// A label keeps what it looked up for its last draw: changed after a draw it must look exactly
+// like a new label made with the change.
+struct LabelChangeCase {
+    const char* name;
+    void (*change)(Label&);
+};
+
+struct LabelRedraw : UIDrawTest, ::testing::WithParamInterface<LabelChangeCase> {
+    Label* makeLabel() {
+        GameObject* holder = rectAt(root(), "holder", {540, 960}, {600, 300});
+        auto* l = rectAt(holder, "text", {540, 960}, {600, 300})->AddComponent<Label>();
+        l->setText("Wxy 12");
+        l->setFontSize(70);
+        l->setColor({1, 1, 0, 1});
+        l->setAlignment(TextAnchor::MiddleCenter);
+        return l;
+    }
+};
+
+TEST_P(LabelRedraw, AChangeAfterADrawLooksLikeANewLabelWithIt) {
+    Label* before = makeLabel();
+    draw();
+    ASSERT_GT(count({240, 810, 600, 300}, Px{255, 255, 0}), 500) << "the label is on screen";
+    GetParam().change(*before);
+    Renderer::Get()->invalidate();  // whole frames: only the label decides the pixels
+    draw();
+    const std::vector<uint8_t> changed = pixels;
+    GameObject::Destroy(before->gameObject()->parent());
+    frame();
+    GetParam().change(*makeLabel());
+    Renderer::Get()->invalidate();
+    draw();
+    EXPECT_TRUE(changed == pixels);
+}
+
+const LabelChangeCase kLabelChanges[] = {
+    {"text", [](Label& l) { l.setText("Wxy 34"); }},
+    {"font_size", [](Label& l) { l.setFontSize(90); }},
+    {"colour", [](Label& l) { l.setColor({0.2f, 0.6f, 1, 1}); }},
+    {"outline", [](Label& l) { l.setOutline(Color{1, 0, 0, 1}), l.setOutlineWidth(3); }},
+    {"rect", [](Label& l) { l.transform().setSizeDelta({300, 300}); }},
+    {"scaled", [](Label& l) { l.transform().parent()->setLocalScale({1.6f, 1.6f, 1}); }},
+    {"atlas_cleared", [](Label&) { GlyphAtlas::Get().clear(); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, LabelRedraw, ::testing::ValuesIn(kLabelChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
