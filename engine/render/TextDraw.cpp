@@ -28,12 +28,19 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
     const int outlinePx = outlined ? std::max(1, int(std::lround(layout.outlineWidth * k))) : 0;
 
     // Which atlas glyph each laid glyph uses, and where it sits in the box, is looked up once per
-    // layout and raster scale; colours are read at each draw (labels recolour in place).
+    // layout and raster size; colours are read at each draw (labels recolour in place).
     GlyphDrawCache& cache = layout.drawCache;
+    const auto rasterOf = [k](int fontSize) {
+        return std::clamp(int(std::lround(fontSize * k)), 1, GlyphAtlas::kMaxRasterSize);
+    };
     const size_t glyphCount = layout.glyphCount();
-    if (cache.rasterScale != k || cache.outlinePx != outlinePx || cache.atlasGeneration != atlas.generation() ||
-        cache.glyphCount != glyphCount) {
+    bool valid = cache.outlinePx == outlinePx && cache.atlasGeneration == atlas.generation() &&
+                 cache.glyphCount == glyphCount;
+    for (size_t i = 0; valid && i < cache.rasters.size(); ++i)
+        valid = rasterOf(cache.rasters[i].first) == cache.rasters[i].second;
+    if (!valid) {
         cache.entries.clear();
+        cache.rasters.clear();
         for (int pass = outlined ? 0 : 1; pass < 2; ++pass)
             for (const TextLine& line : layout.lines)
                 for (const LaidGlyph& g : line.glyphs) {
@@ -43,7 +50,10 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
                         if (chain->boldVariant()) chain = chain->boldVariant();
                         else synthetic = true;
                     }
-                    const int raster = std::clamp(int(std::lround(g.fontSize * k)), 1, GlyphAtlas::kMaxRasterSize);
+                    const int raster = rasterOf(g.fontSize);
+                    if (std::none_of(cache.rasters.begin(), cache.rasters.end(),
+                                     [&](const auto& r) { return r.first == g.fontSize; }))
+                        cache.rasters.emplace_back(g.fontSize, raster);
                     const AtlasGlyph* a = atlas.glyph(*chain, g.cp, raster, synthetic, pass == 0 ? outlinePx : 0);
                     if (!a || a->w == 0) {
                         cache.entries.push_back({nullptr, 0, 0, 0, 0});
@@ -54,7 +64,6 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
                     cache.entries.push_back({a, x0, y0, x0 + a->w * f, y0 + a->h * f});
                 }
         // Lookups may have grown the atlas but never clear it; a later clear moves the generation.
-        cache.rasterScale = k;
         cache.outlinePx = outlinePx;
         cache.atlasGeneration = atlas.generation();
         cache.glyphCount = glyphCount;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -52,13 +53,14 @@ struct TextLine {
 struct AtlasGlyph;
 
 // The atlas glyphs the renderer looked up for the last draw of a layout, replayed while the
-// layout's scale on the output, its outline and the atlas stay the same. Copies start empty.
+// raster sizes its scale on the output gives, its outline and the atlas stay the same (a label
+// growing in an animation keeps them over most of its frames). Copies start empty.
 struct GlyphDrawCache {
     struct Entry {
         const AtlasGlyph* glyph;  // null: nothing to draw
         float x0, y0, x1, y1;     // box units
     };
-    float rasterScale = -1;
+    std::vector<std::pair<int, int>> rasters;  // font size -> raster size
     int outlinePx = -1;
     uint64_t atlasGeneration = 0;
     size_t glyphCount = 0;
@@ -67,7 +69,7 @@ struct GlyphDrawCache {
     GlyphDrawCache() = default;
     GlyphDrawCache(const GlyphDrawCache&) {}
     GlyphDrawCache& operator=(const GlyphDrawCache&) {
-        rasterScale = -1;
+        outlinePx = -1;
         entries.clear();
         return *this;
     }

@@ -306,6 +306,7 @@ const LabelChangeCase kLabelChanges[] = {
     {"outline", [](Label& l) { l.setOutline(Color{1, 0, 0, 1}), l.setOutlineWidth(3); }},
     {"rect", [](Label& l) { l.transform().setSizeDelta({300, 300}); }},
     {"scaled", [](Label& l) { l.transform().parent()->setLocalScale({1.6f, 1.6f, 1}); }},
+    {"scaled_within_one_raster_size", [](Label& l) { l.transform().parent()->setLocalScale({1.004f, 1.004f, 1}); }},
     {"atlas_cleared", [](Label&) { GlyphAtlas::Get().clear(); }},
 };
 
