@@ -98,9 +98,9 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
     for (int f = 0; f < 2; ++f) frame(engine, runtime);
     if (auto* game = mentis::games::GameController::Instance; game && game->LevelCount() > 0) {
         if (!startPlaying(engine, runtime, *game)) fig.problem = "the level never reached Playing";
-        recordTotal = 0;
     }
-    double total = 0, drawTotal = 0, presentTotal = 0, redrawnTotal = 0;
+    recordTotal = 0;  // the timed frames only
+    double tickTotal = 0, drawTotal = 0, presentTotal = 0, redrawnTotal = 0;
     int skipped = 0;
     const Renderer& r = *Renderer::Get();
     for (int f = 0; f < frames && fig.problem.empty(); ++f) {
@@ -110,8 +110,8 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
         double c0 = cpuNow();
         runtime.BeginFrame();
         engine.Tick(1.f / 60.f);
+        tickTotal += cpuNow() - c0;
         const bool presented = runtime.EndFrame();
-        total += cpuNow() - c0;
         drawTotal += r.frameStats().drawSeconds;
         presentTotal += r.frameStats().presentSeconds;
         skipped += presented ? 0 : 1;
@@ -129,8 +129,8 @@ Figures measure(Engine& engine, Runtime& runtime, const std::string& scene, int 
         fig.drawMs = drawTotal / drawn * 1000.0;
         fig.presentMs = presentTotal / drawn * 1000.0;
         fig.redrawnShare = redrawnTotal / drawn;
-        // Draw and present are wall time, the rest CPU time: on a busy machine the difference can dip below 0.
-        fig.updateMs = std::max(0.0, total - recordTotal - drawTotal - presentTotal) / n * 1000.0;
+        // The app's own CPU per frame: the engine's frame without recording the draw list.
+        fig.updateMs = std::max(0.0, tickTotal - recordTotal) / n * 1000.0;
         fig.skippedShare = skipped / n;
     }
     return fig;

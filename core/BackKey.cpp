@@ -26,10 +26,10 @@ BackKeyOwner OwnerOfOpenWindows() {
     if (sdk::local::OpenOverlays() > 0) return BackKeyOwner::AdScreen;
     if (Shown(DataNotice())) return BackKeyOwner::DataNotice;
     if (gm && Shown(gm->RateWindow.get())) return BackKeyOwner::RateWindow;
-    engine::Engine& e = engine::Engine::Get();
-    for (GDPR* notice : e.FindObjectsOfType<GDPR>())
-        if (Shown(notice->GDPRWindow.get())) return BackKeyOwner::Notice;
-    if (e.FindObjectOfType<CustomExperience::CustomExperienceManager>()) return BackKeyOwner::GuidedTest;
+    // Asked every frame: the live lists answer without walking the scene.
+    for (GDPR* notice : GDPR::Instances())
+        if (GDPR::Present(notice) && Shown(notice->GDPRWindow.get())) return BackKeyOwner::Notice;
+    if (CustomExperience::CustomExperienceManager::AnyPresent()) return BackKeyOwner::GuidedTest;
     return BackKeyOwner::Scene;
 }
 

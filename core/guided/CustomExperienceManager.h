@@ -9,6 +9,7 @@
 
 #include "core/guided/CustomExperienceState.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ class Image;
 
 namespace mentis::CustomExperience {
 
-class CustomExperienceManager : public engine::Behaviour<CustomExperienceManager> {
+class CustomExperienceManager : public engine::Behaviour<CustomExperienceManager>,
+                                public engine::LiveInstances<CustomExperienceManager> {
 public:
     struct ScreenState {
         engine::Ref<engine::GameObject> Screen;  // carries a CanvasGroup

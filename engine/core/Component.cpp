@@ -4,10 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/TreeChanges.h"
 
 namespace engine {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other), isUI_(other.isUI_), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
 
@@ -21,6 +22,7 @@ void Component::setEnabled(bool on) {
     if (enabled_ == on || destroyed()) return;
     enabled_ = on;
     LayoutChanges::Mark();
+    TreeChanges::Mark();
     if (!owner_ || !owner_->activeInHierarchy() || Engine::Get().constructing()) return;
     if (on) {
         if (!awoken_) {
@@ -40,6 +42,7 @@ void Component::setEnabled(bool on) {
 
 void Component::retire() {
     LayoutChanges::Mark();
+    TreeChanges::Mark();
     if (enableDelivered_) {
         enableDelivered_ = false;
         OnDisable();

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to a GameObject. The engine drives the notification
 // methods below in its fixed frame order (see Engine.h).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,8 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
+    // Set by the UI toolkit's base, so the per-frame canvas walks need no cast to find its parts.
+    bool isUI() const { return isUI_; }
 
     // Named messages: animation events, delayed calls and relays arrive here.
     // Return true when the name was handled.
@@ -66,6 +69,8 @@ protected:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnLowMemory() {}
 
+    bool isUI_ = false;
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -77,6 +82,7 @@ private:
     bool enableDelivered_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     bool startQueued_ = false;
+    uint8_t frameCalls_ = 0;  // which of Update/LateUpdate/FixedUpdate the type overrides (Engine)
 };
 
 // CRTP helper that gives a component its Clone().

@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
+#include "engine/core/TreeChanges.h"
 
 namespace engine {
 namespace {
@@ -177,24 +178,71 @@ void Engine::runStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;  // queued again on its next enable
         c->started_ = true;
+        TreeChanges::Mark();
         c->Start();
     }
     startQueue_.clear();
 }
 
-void Engine::runComponents(void (*call)(Component&)) {
-    scratch_.clear();
-    auto collect = [this](GameObject& o) {
-        for (auto& c : o.components_)
-            if (c->started_ && c->enabled_ && !c->destroyed()) scratch_.push_back(c.get());
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#pragma GCC diagnostic ignored "-Wpedantic"
+// Most components (images, labels, canvases...) have no per-frame code; calling their empty
+// Update three times a frame was most of a still screen's component cost. The bound address of a
+// virtual tells whether the type overrides it (GCC's bound member pointer extension).
+uint8_t Engine::frameCallsOf(Component& c) {
+    struct Plain final : Component {
+        std::unique_ptr<Component> Clone() const override { return nullptr; }
     };
-    sceneRoot_->ForEachActiveDescendant(collect);
-    persistentRoot_->ForEachActiveDescendant(collect);
+    using Fn = void (*)(Component*);
+    static Plain plain;
+    static const Fn update = (Fn)(plain.*(&Component::Update));
+    static const Fn late = (Fn)(plain.*(&Component::LateUpdate));
+    static const Fn fixed = (Fn)(plain.*(&Component::FixedUpdate));
+    uint8_t calls = kFrameCallsKnown;
+    if ((Fn)(c.*(&Component::Update)) != update) calls |= kUpdate;
+    if ((Fn)(c.*(&Component::LateUpdate)) != late) calls |= kLateUpdate;
+    if ((Fn)(c.*(&Component::FixedUpdate)) != fixed) calls |= kFixedUpdate;
+    return calls;
+}
+#pragma GCC diagnostic pop
+#else
+uint8_t Engine::frameCallsOf(Component&) { return kFrameCallsKnown | kUpdate | kLateUpdate | kFixedUpdate; }
+#endif
+
+void Engine::collectFrameCalls(GameObject& o) {
+    for (auto& owned : o.components_) {
+        Component* c = owned.get();
+        if (!c->started_ || !c->enabled_ || c->destroyed()) continue;
+        if (!(c->frameCalls_ & kFrameCallsKnown)) c->frameCalls_ = frameCallsOf(*c);
+        if (c->frameCalls_ & collectingCall_) collecting_->components.push_back(c);
+    }
+    for (auto& child : o.children_)
+        if (child->activeInHierarchy_) collectFrameCalls(*child);
+}
+
+void Engine::runComponents(FrameCall which, void (*call)(Component&)) {
+    CallList& list = callLists_[which == kUpdate ? 0 : which == kLateUpdate ? 1 : 2];
+    if (list.treeVersion != TreeChanges::Count()) {
+        list.components.clear();
+        collecting_ = &list;
+        collectingCall_ = which;
+        collectFrameCalls(*sceneRoot_);
+        collectFrameCalls(*persistentRoot_);
+        list.treeVersion = TreeChanges::Count();
+    }
+    // A call may change the tree; the list is kept aside so nothing collects into it meanwhile.
     std::vector<Component*> batch;
-    batch.swap(scratch_);
+    batch.swap(list.components);
+    const uint64_t version = list.treeVersion;
+    list.treeVersion = ~uint64_t{0};
     for (Component* c : batch)
         if (!c->destroyed() && c->isActiveAndEnabled()) call(*c);
-    batch.swap(scratch_);
+    if (list.components.empty() && TreeChanges::Count() == version) {
+        batch.swap(list.components);
+        list.treeVersion = version;
+    }
 }
 
 // Each created component hears it, in tree order; handlers may destroy others safely.
@@ -268,7 +316,7 @@ void Engine::Tick(float realDelta) {
             ++steps;
             t.inFixedStep = true;
             t.deltaTime = t.fixedDeltaTime;
-            runComponents([](Component& c) { c.FixedUpdate(); });
+            runComponents(kFixedUpdate, [](Component& c) { c.FixedUpdate(); });
             runHooks(Phase::FixedStep);
             t.inFixedStep = false;
             t.deltaTime = frameDelta;
@@ -278,11 +326,11 @@ void Engine::Tick(float realDelta) {
 
     runHooks(Phase::Input);
     runStarts();
-    runComponents([](Component& c) { c.Update(); });
+    runComponents(kUpdate, [](Component& c) { c.Update(); });
     scheduler_->tickRoutines(false);
     scheduler_->tickInvokes();
     runHooks(Phase::Animation);
-    runComponents([](Component& c) { c.LateUpdate(); });
+    runComponents(kLateUpdate, [](Component& c) { c.LateUpdate(); });
     runHooks(Phase::Layout);
     runHooks(Phase::Draw);
     endOfFrame();

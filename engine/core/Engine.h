@@ -12,6 +12,7 @@
 //   8. layout
 //   9. draw
 //  10. end of frame: end-of-frame routines, frees of destroyed objects, scene load
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -108,7 +109,12 @@ public:
     Scheduler& scheduler() { return *scheduler_; }
 
 private:
-    void runComponents(void (*call)(Component&));
+    enum FrameCall : uint8_t { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4, kFrameCallsKnown = 0x80 };
+    // Calls `call` on every started, enabled component in an active object whose type overrides
+    // `which`, in tree order.
+    void runComponents(FrameCall which, void (*call)(Component&));
+    static uint8_t frameCallsOf(Component& c);
+    void collectFrameCalls(GameObject& o);
     void broadcast(const std::function<void(Component&)>& call);
     void runStarts();
     void endOfFrame();
@@ -134,7 +140,14 @@ private:
     bool frameRequested_ = false;
     std::vector<std::pair<int, std::function<double()>>> dueSources_;
     std::unique_ptr<Scheduler> scheduler_;
-    std::vector<Component*> scratch_;
+    // Per-phase call lists, valid while the tree-change count stays where it was when collected.
+    struct CallList {
+        uint64_t treeVersion = ~uint64_t{0};
+        std::vector<Component*> components;
+    };
+    CallList callLists_[3];
+    CallList* collecting_ = nullptr;
+    FrameCall collectingCall_ = kUpdate;
 };
 
 }  // namespace engine

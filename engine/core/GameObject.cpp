@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/TreeChanges.h"
 
 namespace engine {
 
@@ -48,6 +49,7 @@ void GameObject::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
     if (from == index) return;
     LayoutChanges::Mark();
+    TreeChanges::Mark();
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + index, std::move(self));
@@ -57,6 +59,7 @@ void GameObject::detachChild(GameObject* c, std::unique_ptr<GameObject>& out) {
     for (auto it = children_.begin(); it != children_.end(); ++it)
         if (it->get() == c) {
             LayoutChanges::Mark();
+            TreeChanges::Mark();
             out = std::move(*it);
             children_.erase(it);
             out->parent_ = nullptr;
@@ -66,6 +69,7 @@ void GameObject::detachChild(GameObject* c, std::unique_ptr<GameObject>& out) {
 
 void GameObject::adopt(std::unique_ptr<GameObject> c, int index) {
     LayoutChanges::Mark();
+    TreeChanges::Mark();
     c->parent_ = this;
     GameObject* raw = c.get();
     if (index < 0 || index >= childCount())
@@ -151,6 +155,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed()) return;
     activeSelf_ = active;
     LayoutChanges::Mark();
+    TreeChanges::Mark();
     refreshActive(parent_ ? parent_->activeInHierarchy_ : false);
 }
 
@@ -192,6 +197,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     components_.push_back(std::move(c));
     LayoutChanges::Mark();
+    TreeChanges::Mark();
     if (activeInHierarchy_ && !Engine::Get().constructing()) {
         raw->awoken_ = true;
         raw->Awake();

@@ -13,6 +13,7 @@
 
 #include "engine/anim/Curve.h"
 #include "engine/core/Component.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
@@ -37,7 +38,7 @@ struct Particle {
 
 enum class SimulationSpace : uint8_t { World, Local };
 
-class ParticleSystem : public Behaviour<ParticleSystem> {
+class ParticleSystem : public Behaviour<ParticleSystem>, public LiveInstances<ParticleSystem> {
 public:
     // Copies (template instances) take the settings and start with no particles.
 

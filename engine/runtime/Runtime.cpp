@@ -16,10 +16,17 @@ namespace engine {
 Color Runtime::clearColor = Color::rgba8(24, 28, 40);
 
 namespace {
+// Asked every frame and at every wait: the live list answers without walking the scene.
+bool AnyParticlesAlive() {
+    for (const ParticleSystem* ps : ParticleSystem::Instances())
+        if (ParticleSystem::Present(ps) && ps->isAlive()) return true;
+    return false;
+}
+
 // Particles inside a canvas draw over the UI, in canvas units (y up).
 void drawUiParticles(Engine& engine) {
     Renderer* r = Renderer::Get();
-    if (!r) return;
+    if (!r || !AnyParticlesAlive()) return;
     float h = r->logicalSize().y;
     for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>())
         if (ps->isAlive() && ps->gameObject()->GetComponentInParent<Canvas>())
@@ -41,8 +48,7 @@ Runtime::Runtime(Engine& engine, const std::filesystem::path&) : engine_(engine)
     Physics2D::Install(engine_);
     particleHook_ = engine_.AddHook(Phase::Draw, [this] { drawUiParticles(engine_); }, UISystem::kDrawOrder + 500);
     particleDue_ = engine_.AddDueSource([this] {
-        for (ParticleSystem* ps : engine_.FindObjectsOfType<ParticleSystem>())
-            if (ps->isAlive()) return 0.0;
+        if (AnyParticlesAlive()) return 0.0;
         // A body still moving needs its steps.
         return Physics2D::AnyAwakeBody() ? 0.0 : Engine::kNothingDue;
     });

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UIWalk.h"
 
 namespace engine {
 namespace {
@@ -81,8 +82,7 @@ void Canvas::OnDisable() { std::erase(registry(), this); }
 Canvas* Canvas::parentCanvas() const {
     for (GameObject* o = gameObject()->parent(); o; o = o->parent())
         for (auto& c : o->components())
-            if (!c->destroyed() && c->enabled())
-                if (auto* cv = dynamic_cast<Canvas*>(c.get())) return cv;
+            if (UIComponent* u = uidetail::asUI(c.get()); u && (u->uiKind() & kCanvas)) return static_cast<Canvas*>(u);
     return nullptr;
 }
 

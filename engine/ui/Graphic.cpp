@@ -4,14 +4,14 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UIWalk.h"
 
 namespace engine {
 
 Canvas* Graphic::canvas() const {
     for (GameObject* o = gameObject(); o; o = o->parent())
         for (auto& c : o->components())
-            if (!c->destroyed() && c->enabled())
-                if (auto* cv = dynamic_cast<Canvas*>(c.get())) return cv;
+            if (UIComponent* u = uidetail::asUI(c.get()); u && (u->uiKind() & kCanvas)) return static_cast<Canvas*>(u);
     return nullptr;
 }
 
@@ -22,8 +22,9 @@ CanvasGroup::State CanvasGroup::Effective(const GameObject* object) {
     for (const GameObject* o = object; o; o = o->parent()) {
         bool stop = false;
         for (auto& c : o->components()) {
-            if (c->destroyed() || !c->enabled()) continue;
-            if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+            UIComponent* u = uidetail::asUI(c.get());
+            if (u && (u->uiKind() & kCanvasGroup)) {
+                auto* g = static_cast<CanvasGroup*>(u);
                 s.alpha *= g->alpha_;
                 s.interactable = s.interactable && g->interactable_;
                 s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts_;

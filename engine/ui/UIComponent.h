@@ -33,6 +33,8 @@ public:
         kLayoutElement = 1 << 5,
         kNoRaycast = 1 << 6,  // nothing at or under this object takes raycasts
     };
+    UIComponent() { isUI_ = true; }
+    UIComponent(const UIComponent&) = default;
     uint8_t uiKind() const { return uiKind_; }
 
 protected:

@@ -27,8 +27,8 @@ struct NodeState {
 };
 
 inline UIComponent* asUI(Component* c) {
-    if (c->destroyed() || !c->enabled()) return nullptr;
-    return dynamic_cast<UIComponent*>(c);
+    if (!c->isUI() || c->destroyed() || !c->enabled()) return nullptr;
+    return static_cast<UIComponent*>(c);
 }
 
 inline void applyGroup(NodeState& s, const CanvasGroup& g) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Image;
 class Label;
 }  // namespace engine
 
-class GDPR : public engine::Behaviour<GDPR> {
+class GDPR : public engine::Behaviour<GDPR>, public engine::LiveInstances<GDPR> {
 public:
     static constexpr const char* PP_GDPR = "GDPR_SHOWN";
 
