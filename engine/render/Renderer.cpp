@@ -383,16 +383,8 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
     const SDL_Rect* noClip = within ? &area : nullptr;  // what "no clip" means in this run
     bool clipNothing = false;  // the current clip misses the area: its draws are skipped
     const bool wholeFrame = from == 0 && !within;
-    // Whatever the last opaque draw over the whole output (with no clip) covers is never seen.
-    if ((fastPaths_ & kOcclusion) && from == 0) {
-        bool clipOn = false;
-        size_t start = 0;
-        for (size_t i = 0; i < to; ++i) {
-            const Command& c = list.commands[i];
-            if (c.kind == Command::Clear) clipOn = false;
-            else if (c.kind == Command::Clip) clipOn = c.clipOn;
-            else if (!clipOn && c.coversOutput && c.opaqueColours && (!c.texture || c.opaqueTexture)) start = i;
-        }
+    if (from == 0) {
+        const size_t start = firstSeen(list, to);
         if (start > 0) {
             SDL_RenderSetClipRect(renderer_, noClip);
             from = start;
@@ -498,6 +490,20 @@ void Renderer::run(const DrawList& list, size_t from, size_t to, const PixelRect
         }
     }
     flushBatch();
+}
+
+size_t Renderer::firstSeen(const DrawList& list, size_t to) const {
+    // Whatever the last opaque draw over the whole output (with no clip) covers is never seen.
+    if (!(fastPaths_ & kOcclusion)) return 0;
+    bool clipOn = false;
+    size_t start = 0;
+    for (size_t i = 0; i < to; ++i) {
+        const Command& c = list.commands[i];
+        if (c.kind == Command::Clear) clipOn = false;
+        else if (c.kind == Command::Clip) clipOn = c.clipOn;
+        else if (!clipOn && c.coversOutput && c.opaqueColours && (!c.texture || c.opaqueTexture)) start = i;
+    }
+    return start;
 }
 
 void Renderer::drawGeometry(SDL_Texture* tex, bool unblended, const SDL_Vertex* v, int vertexCount, const int* indices,

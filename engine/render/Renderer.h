@@ -192,6 +192,8 @@ private:
     // Where frame_ differs from shown_, in rectangles that redraw to exactly the pixels of a
     // whole redraw; false when the whole output should be drawn.
     bool findDamage(DamageRegion& out);
+    // The first of a list's commands [0, to) that the occlusion path draws (0: all of them).
+    size_t firstSeen(const DrawList& list, size_t to) const;
     // Draw boxes of a list's commands, clip included (empty for everything but geometry).
     void boxesOf(const DrawList& list, std::vector<PixelRect>& out) const;
     // Whether clipping the command (drawn under `clip` when clipOn) changes none of the pixels

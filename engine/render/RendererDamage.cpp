@@ -157,12 +157,13 @@ bool Renderer::findDamage(DamageRegion& out) {
         for (size_t i = head; i < b.size() - tail; ++i) out.add(frameBoxes_[b[i].index]);
     }
     out.simplify();
-    // A draw that would sample differently when cut is redrawn whole.
+    // A draw that would sample differently when cut is redrawn whole (unless nothing of it shows).
+    const size_t seen = firstSeen(frame_, frame_.commands.size());
     if (!out.empty())
         for (bool grew = true; grew;) {
             grew = false;
             for (const Placed& p : b)
-                if (!clipsExactly(frame_, p.index, p.clipOn, SDL_Rect{p.x, p.y, p.w, p.h}))
+                if (p.index >= seen && !clipsExactly(frame_, p.index, p.clipOn, SDL_Rect{p.x, p.y, p.w, p.h}))
                     grew = out.include(frameBoxes_[p.index]) || grew;
         }
     // Past most of the output, one whole pass is cheaper than several cut ones.

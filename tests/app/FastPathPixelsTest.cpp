@@ -122,11 +122,13 @@ std::string caseName(const FastPathCase& c) {
     return std::string(c.scene) + (c.width == 1080 && c.height == 1920 ? "" : std::to_string(c.width));
 }
 
-// The daily screen stands still: nothing to redraw in part. At 540x960 the menu's background and
-// cards are scaled: partial frames cut the copies they are blended from.
+// The daily screen stands still: nothing to redraw in part. At 540x960 the hub's art is scaled:
+// partial frames cut the copies it is blended from, and a scaled picture hidden under the board
+// does not make them whole.
 INSTANTIATE_TEST_SUITE_P(Screens, DamagePixels,
                          ::testing::Values(FastPathCase{"MainMenu", false}, FastPathCase{"MainMenu", false, false, 540, 960},
-                                           FastPathCase{"PairsOfCards", true}, FastPathCase{"FindTheNew", true}),
+                                           FastPathCase{"PairsOfCards", true}, FastPathCase{"PairsOfCards", true, false, 540, 960},
+                                           FastPathCase{"FindTheNew", true}),
                          [](const auto& info) { return caseName(info.param); });
 
 // A window drawn in its own surface (no GPU, or SDL's software renderer asked for) shows what the
