@@ -49,6 +49,7 @@ void SortingLayers::Set(std::vector<std::string> names) {
     if (std::find(names.begin(), names.end(), "Default") == names.end()) names.insert(names.begin(), "Default");
     layers() = std::move(names);
     warned().clear();
+    RaycastChanges::Mark();
 }
 
 const std::vector<std::string>& SortingLayers::names() { return layers(); }

@@ -37,11 +37,14 @@ public:
     Canvas();
 
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    void setSortingOrder(int order) { sortingOrder_ = order, RaycastChanges::Mark(); }
     bool overrideSorting() const { return overrideSorting_; }
-    void setOverrideSorting(bool on) { overrideSorting_ = on; }
+    void setOverrideSorting(bool on) { overrideSorting_ = on, RaycastChanges::Mark(); }
     const std::string& sortingLayerName() const { return sortingLayerName_; }
-    void setSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+    void setSortingLayerName(std::string name) {
+        sortingLayerName_ = std::move(name);
+        RaycastChanges::Mark();
+    }
     int sortingLayerIndex() const { return SortingLayers::Resolve(sortingLayerName_); }
 
     // Nearest enabled canvas above this one, or null.

@@ -14,9 +14,9 @@ public:
     bool interactable() const { return interactable_; }
     void setInteractable(bool on) { interactable_ = on; }
     bool blocksRaycasts() const { return blocksRaycasts_; }
-    void setBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
+    void setBlocksRaycasts(bool on) { blocksRaycasts_ = on, RaycastChanges::Mark(); }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void setIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void setIgnoreParentGroups(bool on) { ignoreParentGroups_ = on, RaycastChanges::Mark(); }
 
     // Combined state of the enabled groups at and above an object.
     struct State {

@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UIWalk.h"
 #include "engine/world/Camera.h"
@@ -10,33 +11,82 @@ namespace engine {
 namespace {
 EventSystem* g_current = nullptr;
 
+// Masks a candidate lies under, as links to the mask applied before: their rects are read at
+// each hit test, so candidates stand while only positions and sizes change.
+struct ClipLink {
+    const RectMask* mask;
+    int parent;  // -1: the first mask applied
+};
+
 struct Hit {
     Graphic* graphic;
-    bool hasClip;
-    Rect clip;
+    int clip;  // innermost ClipLink, or -1
+};
+
+// Raycast candidates of every canvas in draw order, kept while the tree and what decides who
+// takes raycasts stand.
+struct Candidates {
+    uint64_t treeVersion = ~uint64_t{0}, raycastVersion = ~uint64_t{0};
+    std::vector<Hit> hits;
+    std::vector<ClipLink> links;
 };
 
 struct RaycastCollector {
-    std::vector<Hit>* out;
+    Candidates* out;
+    int clip = -1;
+    std::vector<int> outer;
     void graphic(Graphic& g, const uidetail::NodeState& s) {
-        if (g.raycastTarget() && s.blocksRaycasts) out->push_back({&g, s.hasClip, s.clip});
+        if (g.raycastTarget() && s.blocksRaycasts) out->hits.push_back({&g, clip});
     }
-    void pushClip(const Rect&) {}
-    void popClip() {}
+    void addMask(const RectMask* mask) {
+        out->links.push_back({mask, clip});
+        clip = int(out->links.size()) - 1;
+    }
+    void pushClip(const Rect&, const RectMask* mask) {
+        outer.push_back(clip);
+        addMask(mask);
+    }
+    void popClip() {
+        clip = outer.back();
+        outer.pop_back();
+    }
 };
 
-// Raycast candidates of every canvas in draw order; kept between frames for its storage.
-std::vector<Hit>& collectCandidates() {
-    static std::vector<Hit> hits;
+const Candidates& collectCandidates() {
+    static Candidates c;
     static std::vector<Canvas*> roots;
-    hits.clear();
+    static std::vector<const RectMask*> above;
+    if (c.treeVersion == TreeChanges::Count() && c.raycastVersion == RaycastChanges::Count()) return c;
+    c.hits.clear();
+    c.links.clear();
     Canvas::SortedRoots(roots);
-    RaycastCollector v{&hits};
-    for (Canvas* c : roots) uidetail::WalkCanvas(*c, v);
-    return hits;
+    RaycastCollector v{&c};
+    for (Canvas* canvas : roots) {
+        GameObject* o = canvas->gameObject();
+        v.clip = -1;
+        uidetail::NodeState s;
+        if (!canvas->isRootCanvas()) {
+            above.clear();
+            s = uidetail::StateAbove(o->parent(), &above);
+            for (const RectMask* m : above) v.addMask(m);
+        }
+        uidetail::Walk(*o, s, v, true);
+    }
+    c.treeVersion = TreeChanges::Count();
+    c.raycastVersion = RaycastChanges::Count();
+    return c;
 }
 
-bool hits(const Hit& h, Vec2 p) { return (!h.hasClip || h.clip.contains(p)) && h.graphic->HitTest(p); }
+// The clip as the walk folds it: outermost mask first, each cut by the next.
+Rect clipOf(const Candidates& c, int link) {
+    const ClipLink& l = c.links[link];
+    const Rect r = l.mask->worldRect();
+    return l.parent < 0 ? r : uidetail::intersect(clipOf(c, l.parent), r);
+}
+
+bool hits(const Candidates& c, const Hit& h, Vec2 p) {
+    return (h.clip < 0 || clipOf(c, h.clip).contains(p)) && h.graphic->HitTest(p);
+}
 }  // namespace
 
 EventSystem* EventSystem::current() { return g_current; }
@@ -64,17 +114,17 @@ void EventSystem::OnDestroy() {
 }
 
 Graphic* EventSystem::Raycast(Vec2 world) {
-    auto& c = collectCandidates();
-    for (size_t i = c.size(); i-- > 0;)
-        if (hits(c[i], world)) return c[i].graphic;
+    const Candidates& c = collectCandidates();
+    for (size_t i = c.hits.size(); i-- > 0;)
+        if (hits(c, c.hits[i], world)) return c.hits[i].graphic;
     return nullptr;
 }
 
 void EventSystem::RaycastAll(Vec2 world, std::vector<Graphic*>& out) {
     out.clear();
-    auto& c = collectCandidates();
-    for (size_t i = c.size(); i-- > 0;)
-        if (hits(c[i], world)) out.push_back(c[i].graphic);
+    const Candidates& c = collectCandidates();
+    for (size_t i = c.hits.size(); i-- > 0;)
+        if (hits(c, c.hits[i], world)) out.push_back(c.hits[i].graphic);
 }
 
 GameObject* EventSystem::RaycastObject(Vec2 ui, bool* overUI) {

@@ -14,7 +14,7 @@ public:
     Color color() const { return color_; }
     virtual void setColor(Color c) { color_ = c; }
     bool raycastTarget() const { return raycastTarget_; }
-    void setRaycastTarget(bool on) { raycastTarget_ = on; }
+    void setRaycastTarget(bool on) { raycastTarget_ = on, RaycastChanges::Mark(); }
     // Draws the sprite and colour in grey (images; text keeps its colours).
     bool greyscale() const { return greyscale_; }
     void setGreyscale(bool on) { greyscale_ = on; }

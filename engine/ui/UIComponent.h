@@ -22,6 +22,18 @@ struct Padding {
     constexpr float vertical() const { return top + bottom; }
 };
 
+// A running count of the changes that decide which graphics take raycasts and in what order,
+// beyond the tree's own (TreeChanges): raycast targets, groups' raycast blocking, canvas sorting.
+// The event system keeps its raycast candidates while both stand.
+class RaycastChanges {
+public:
+    static void Mark() { ++count_; }
+    static uint64_t Count() { return count_; }
+
+private:
+    static inline uint64_t count_ = 0;
+};
+
 class UIComponent : public Component {
 public:
     enum Kind : uint8_t {

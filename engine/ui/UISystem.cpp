@@ -58,7 +58,7 @@ struct DrawVisitor {
         }
         return x1 < area.x || x0 > area.x + area.w || y1 < area.y || y0 > area.y + area.h;
     }
-    void pushClip(const Rect& w) { r.pushClipRect({w.x, height - (w.y + w.h), w.w, w.h}); }
+    void pushClip(const Rect& w, const RectMask*) { r.pushClipRect({w.x, height - (w.y + w.h), w.w, w.h}); }
     void popClip() { r.popClipRect(); }
 };
 }  // namespace

@@ -46,8 +46,9 @@ inline void applyMask(NodeState& s, const Rect& r) {
     s.hasClip = true;
 }
 
-// State the groups and masks at and above `from` impose (for canvases nested under others).
-inline NodeState StateAbove(const GameObject* from) {
+// State the groups and masks at and above `from` impose (for canvases nested under others);
+// `masks`, when given, receives the masks in the order they were applied.
+inline NodeState StateAbove(const GameObject* from, std::vector<const RectMask*>* masks = nullptr) {
     NodeState s;
     bool groupsDone = false;
     for (const GameObject* o = from; o; o = o->parent()) {
@@ -61,7 +62,10 @@ inline NodeState StateAbove(const GameObject* from) {
                 s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts();
                 stop = stop || g->ignoreParentGroups();
             }
-            if (u->uiKind() & UIComponent::kMask) applyMask(s, static_cast<RectMask*>(u)->worldRect());
+            if (u->uiKind() & UIComponent::kMask) {
+                applyMask(s, static_cast<RectMask*>(u)->worldRect());
+                if (masks) masks->push_back(static_cast<RectMask*>(u));
+            }
             if (u->uiKind() & UIComponent::kNoRaycast) s.blocksRaycasts = false;
         }
         groupsDone = groupsDone || stop;
@@ -69,7 +73,8 @@ inline NodeState StateAbove(const GameObject* from) {
     return s;
 }
 
-// Visitor: graphic(Graphic&, const NodeState&), pushClip(const Rect& worldRect), popClip().
+// Visitor: graphic(Graphic&, const NodeState&), pushClip(const Rect& worldRect, const RectMask*
+// mask, null for the masks above a nested canvas), popClip().
 template <class Visitor>
 void Walk(GameObject& o, const NodeState& parent, Visitor& v, bool isRoot) {
     if (!o.activeInHierarchy() || o.destroyed()) return;
@@ -91,7 +96,7 @@ void Walk(GameObject& o, const NodeState& parent, Visitor& v, bool isRoot) {
     if (mask) {
         Rect r = mask->worldRect();
         applyMask(s, r);
-        v.pushClip(r);
+        v.pushClip(r, mask);
     }
     for (int i = 0; i < graphicCount; ++i) v.graphic(*graphics[i], s);
     const int n = o.childCount();
@@ -104,7 +109,7 @@ template <class Visitor>
 void WalkCanvas(Canvas& c, Visitor& v) {
     GameObject* o = c.gameObject();
     NodeState s = c.isRootCanvas() ? NodeState{} : StateAbove(o->parent());
-    if (s.hasClip) v.pushClip(s.clip);
+    if (s.hasClip) v.pushClip(s.clip, nullptr);
     Walk(*o, s, v, true);
     if (s.hasClip) v.popClip();
 }

@@ -286,4 +286,62 @@ TEST_F(EventSystemTest, InstallIsIdempotentAndAPressedObjectMayBeDestroyed) {
     EXPECT_TRUE(take().empty());
 }
 
+// The pointer stays still while what lies under it changes: the next frame's hover must see it.
+struct StillPointer;
+struct StillPointerCase {
+    const char* name;
+    // Builds "front" somewhere the pointer at (500, 500) does not reach it.
+    GameObject* (*build)(StillPointer&);
+    void (*change)(GameObject* front);
+};
+
+struct StillPointer : EventSystemTest, ::testing::WithParamInterface<StillPointerCase> {
+    using EventSystemTest::rectAt;
+    using EventSystemTest::root;
+};
+
+TEST_P(StillPointer, HoverFollowsWhatComesUnderIt) {
+    target(root(), "back", {500, 500}, {600, 600});
+    GameObject* front = GetParam().build(*this);
+    move({500, 500});
+    ASSERT_EQ(take(), (Log{"back.enter"}));
+    frame();
+    GetParam().change(front);
+    frame();
+    EXPECT_EQ(take(), (Log{"back.exit", "front.enter"}));
+}
+
+const StillPointerCase kStillPointerCases[] = {
+    {"moved_under", [](StillPointer& t) { return t.target(t.root(), "front", {900, 900}, {100, 100}); },
+     [](GameObject* f) { f->transform().setPosition({500, 500, 0}); }},
+    {"grown_under", [](StillPointer& t) { return t.target(t.root(), "front", {700, 700}, {100, 100}); },
+     [](GameObject* f) { f->transform().setSizeDelta({600, 600}); }},
+    {"scaled_under", [](StillPointer& t) { return t.target(t.root(), "front", {700, 700}, {100, 100}); },
+     [](GameObject* f) { f->transform().setLocalScale({8, 8, 1}); }},
+    {"switched_on",
+     [](StillPointer& t) {
+         GameObject* f = t.target(t.root(), "front", {500, 500}, {100, 100});
+         f->SetActive(false);
+         return f;
+     },
+     [](GameObject* f) { f->SetActive(true); }},
+    {"raised",
+     [](StillPointer& t) {
+         GameObject* f = t.target(t.root(), "front", {500, 500}, {100, 100});
+         f->SetAsFirstSibling();
+         return f;
+     },
+     [](GameObject* f) { f->SetAsLastSibling(); }},
+    {"mask_grown",
+     [](StillPointer& t) {
+         GameObject* view = t.rectAt(t.root(), "view", {500, 800}, {200, 200});
+         view->AddComponent<RectMask>();
+         return t.target(view, "front", {500, 500}, {200, 200});
+     },
+     [](GameObject* f) { f->transform().parent()->setSizeDelta({800, 800}); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, StillPointer, ::testing::ValuesIn(kStillPointerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
