@@ -616,6 +616,33 @@ void Renderer::textureReleasing(SDL_Texture* texture) {
         }
 }
 
+void Renderer::textureChanging(SDL_Texture* texture, const SDL_Rect& rect, int w, int h) {
+    const PixelRect changed{rect.x, rect.y, rect.x + rect.w, rect.y + rect.h};
+    for (size_t i = ran_; i < frame_.commands.size(); ++i) {
+        const Command& c = frame_.commands[i];
+        if (c.texture == texture && samples(frame_, c, w, h, [&](const PixelRect& box) { return box.intersects(changed); })) {
+            runRecorded();
+            return;
+        }
+    }
+}
+
+bool Renderer::samples(const DrawList& list, const Command& c, int w, int h,
+                       const std::function<bool(const PixelRect&)>& hit) const {
+    const SDL_Vertex* v = list.vertices.data() + c.firstVertex;
+    const int* idx = list.indices.data() + c.firstIndex;
+    for (uint32_t k = 0; k + 3 <= c.indexCount; k += 3) {
+        const SDL_FPoint a = v[idx[k]].tex_coord, b = v[idx[k + 1]].tex_coord, d = v[idx[k + 2]].tex_coord;
+        const float u0 = std::min({a.x, b.x, d.x}), u1 = std::max({a.x, b.x, d.x});
+        const float v0 = std::min({a.y, b.y, d.y}), v1 = std::max({a.y, b.y, d.y});
+        // A pixel of margin: filtering reads the neighbours.
+        const PixelRect box{int(std::floor(u0 * float(w))) - 1, int(std::floor(v0 * float(h))) - 1,
+                            int(std::ceil(u1 * float(w))) + 1, int(std::ceil(v1 * float(h))) + 1};
+        if (hit(box)) return true;
+    }
+    return false;
+}
+
 void Renderer::recordClip(bool on, int x, int y, int w, int h) {
     Command c;
     c.kind = Command::Clip;

@@ -161,6 +161,9 @@ public:
 
     // Called by a texture about to free its SDL texture: recorded draws that use it run first.
     void textureReleasing(SDL_Texture* texture);
+    // Called by a texture about to get new pixels in `rect` (of its w x h): recorded draws that
+    // sample them run first.
+    void textureChanging(SDL_Texture* texture, const SDL_Rect& rect, int w, int h);
 
     ~Renderer();
 
@@ -196,6 +199,10 @@ private:
     size_t firstSeen(const DrawList& list, size_t to) const;
     // Draw boxes of a list's commands, clip included (empty for everything but geometry).
     void boxesOf(const DrawList& list, std::vector<PixelRect>& out) const;
+    // Whether `hit` holds for the box of texture pixels (of a textureW x textureH texture) that
+    // any triangle of the command samples.
+    bool samples(const DrawList& list, const Command& c, int textureW, int textureH,
+                 const std::function<bool(const PixelRect&)>& hit) const;
     // Whether clipping the command (drawn under `clip` when clipOn) changes none of the pixels
     // it draws inside the clip.
     bool clipsExactly(const DrawList& list, size_t index, bool clipOn, const SDL_Rect& clip) const;

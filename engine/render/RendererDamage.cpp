@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -130,9 +131,18 @@ bool Renderer::findDamage(DamageRegion& out) {
         const Command& cb = frame_.commands[pb.index];
         if (pa.clipOn != pb.clipOn || (pa.clipOn && (pa.x != pb.x || pa.y != pb.y || pa.w != pb.w || pa.h != pb.h)))
             return false;
-        // Equal but for where their vertices sit in each list.
+        // Equal but for where their vertices sit in each list, and for new pixels of the texture
+        // where neither samples it (cb's texture is alive: it was drawn this frame).
         Command moved = cb;
         moved.firstVertex = ca.firstVertex, moved.firstIndex = ca.firstIndex;
+        if (moved.serial != ca.serial && cb.texture == ca.texture && cb.source && cb.source == ca.source &&
+            cb.greyscale == ca.greyscale && ca.vertexCount == cb.vertexCount) {
+            const Texture& t = *cb.source;
+            if (!samples(frame_, cb, t.width(), t.height(), [&](const PixelRect& b) {
+                    return !t.sameIn(ca.serial, cb.serial, b.x0, b.y0, b.x1, b.y1, cb.greyscale);
+                }))
+                moved.serial = ca.serial;
+        }
         if (!(moved == ca)) return false;
         return std::memcmp(shown_.vertices.data() + ca.firstVertex, frame_.vertices.data() + cb.firstVertex,
                            ca.vertexCount * sizeof(SDL_Vertex)) == 0 &&

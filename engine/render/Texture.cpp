@@ -94,6 +94,18 @@ bool Texture::uniformIn(int x, int y, int w, int h, uint32_t& rgba) {
     return uniform;
 }
 
+bool Texture::sameIn(uint64_t older, uint64_t newer, int x0, int y0, int x1, int y1, bool greyscale) const {
+    const std::vector<Gpu::Change>& changes = (greyscale ? grey_ : colour_).changes;
+    for (uint64_t s = newer; s != older;) {
+        auto c = std::find_if(changes.begin(), changes.end(), [s](const Gpu::Change& c) { return c.to == s; });
+        if (c == changes.end()) return false;
+        for (const SDL_Rect& r : c->rects)
+            if (r.x < x1 && x0 < r.x + r.w && r.y < y1 && y0 < r.y + r.h) return false;
+        s = c->from;
+    }
+    return true;
+}
+
 void Texture::markDirty() {
     uniformRects_.clear();
     dirtyAll(colour_);
@@ -106,9 +118,14 @@ void Texture::markDirty(int x, int y, int w, int h) {
     if (x >= x1 || y >= y1) return;
     uniformRects_.clear();
     for (Gpu* g : {&colour_, &grey_}) {
+        const SDL_Rect part{x, y, x1 - x, y1 - y};
         if (!g->dirty()) {
             g->x0 = x, g->y0 = y, g->x1 = x1, g->y1 = y1;
+            g->parts = {part};
+            g->partsExact = true;
         } else {
+            g->partsExact = g->partsExact && g->parts.size() < 16;
+            if (g->partsExact) g->parts.push_back(part);
             g->x0 = std::min(g->x0, x), g->y0 = std::min(g->y0, y);
             g->x1 = std::max(g->x1, x1), g->y1 = std::max(g->y1, y1);
         }
@@ -151,34 +168,51 @@ SDL_Texture* Texture::upload(Gpu& gpu, bool greyscale) {
         // nearest one, too much for a full headless frame.
         SDL_SetTextureScaleMode(gpu.texture, r->software() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     }
-    const int w = gpu.x1 - gpu.x0, h = gpu.y1 - gpu.y0;
-    const bool whole = w == width_ && h == height_;
-    // Only for the upload: the renderer keeps its own copy, the CPU pixels stay for hit tests.
-    std::vector<uint32_t> staging(static_cast<size_t>(w) * h);
-    uint32_t* out = staging.data();
-    for (int y = gpu.y0; y < gpu.y1; ++y) {
-        const uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + gpu.x0) * 4;
-        for (int x = 0; x < w; ++x, p += 4) *out++ = ToArgb(p, greyscale);
-    }
-    SDL_Rect rect{gpu.x0, gpu.y0, w, h};
+    const bool whole = gpu.x0 == 0 && gpu.y0 == 0 && gpu.x1 == width_ && gpu.y1 == height_;
+    // Each edited rectangle on its own (glyphs added to a page), so the draws of the frame that
+    // sample none of them need not run early, and later frames see their pixels unchanged.
+    std::vector<SDL_Rect> rects;
+    if (!whole && gpu.partsExact) rects = gpu.parts;
+    else rects = {SDL_Rect{gpu.x0, gpu.y0, gpu.x1 - gpu.x0, gpu.y1 - gpu.y0}};
     gpu.opaque = gpu.uniform = false;
-    if (whole && !staging.empty()) {
-        const uint32_t first = staging.front();
-        bool opaque = true, uniform = true;
-        for (uint32_t p : staging) {
-            opaque = opaque && (p >> 24) == 0xFF;
-            uniform = uniform && p == first;
-            if (!opaque && !uniform) break;
+    Gpu::Change change{gpu.serial, 0, {}};
+    std::vector<uint32_t> staging;
+    for (const SDL_Rect& rect : rects) {
+        // Only for the upload: the renderer keeps its own copy, the CPU pixels stay for hit tests.
+        staging.resize(static_cast<size_t>(rect.w) * rect.h);
+        uint32_t* out = staging.data();
+        for (int y = rect.y; y < rect.y + rect.h; ++y) {
+            const uint8_t* p = rgba_.data() + (static_cast<size_t>(y) * width_ + rect.x) * 4;
+            for (int x = 0; x < rect.w; ++x, p += 4) *out++ = ToArgb(p, greyscale);
         }
-        gpu.opaque = opaque, gpu.uniform = uniform;
-        // ARGB as uploaded to RGBA.
-        gpu.uniformColour = (first << 8) | (first >> 24);
+        if (whole && !staging.empty()) {
+            const uint32_t first = staging.front();
+            bool opaque = true, uniform = true;
+            for (uint32_t p : staging) {
+                opaque = opaque && (p >> 24) == 0xFF;
+                uniform = uniform && p == first;
+                if (!opaque && !uniform) break;
+            }
+            gpu.opaque = opaque, gpu.uniform = uniform;
+            // ARGB as uploaded to RGBA.
+            gpu.uniformColour = (first << 8) | (first >> 24);
+        }
+        // Draws recorded with the old pixels run before they change, where they sample them.
+        r->textureChanging(gpu.texture, rect, width_, height_);
+        SDL_UpdateTexture(gpu.texture, &rect, staging.data(), rect.w * 4);
+        change.rects.push_back(rect);
     }
-    // Draws recorded with the old pixels run before they change.
-    r->textureReleasing(gpu.texture);
-    SDL_UpdateTexture(gpu.texture, &rect, staging.data(), w * 4);
     gpu.x0 = gpu.x1 = 0;
+    gpu.parts.clear();
+    gpu.partsExact = false;
     gpu.serial = ++g_uploadSerial;
+    change.to = gpu.serial;
+    if (whole || change.from == 0) {
+        gpu.changes.clear();
+    } else {
+        if (gpu.changes.size() == 8) gpu.changes.erase(gpu.changes.begin());
+        gpu.changes.push_back(std::move(change));
+    }
     dropUnreadPixels();
     return gpu.texture;
 }

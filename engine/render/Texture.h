@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <SDL2/SDL_rect.h>
+
 struct SDL_Texture;
 
 namespace engine {
@@ -39,6 +41,9 @@ public:
     // Changes whenever new pixels are uploaded; unique across textures, so two draws with the
     // same handle and serial show the same pixels.
     uint64_t serial(bool greyscale = false) const { return (greyscale ? grey_ : colour_).serial; }
+    // Whether the pixels in [x0,x1)x[y0,y1) are the same under both serials: the uploads between
+    // them (the last few are remembered) changed other parts only, as a glyph added to a page.
+    bool sameIn(uint64_t older, uint64_t newer, int x0, int y0, int x1, int y1, bool greyscale = false) const;
     // Known after an upload of the whole picture (unknown reads false): every pixel opaque, or
     // every pixel one colour (then `uniformColour` holds it as uploaded, RGBA).
     bool opaque(bool greyscale = false) const { return (greyscale ? grey_ : colour_).opaque; }
@@ -66,9 +71,18 @@ private:
         uint32_t uniformColour = 0;
         // Pixel rectangle still to upload (x0 >= x1 means nothing).
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // The rectangles marked since, each of them when partsExact (else only their bounds).
+        std::vector<SDL_Rect> parts;
+        bool partsExact = false;
+        // The last uploads of part of the picture: serial before, serial after, what changed.
+        struct Change {
+            uint64_t from, to;
+            std::vector<SDL_Rect> rects;
+        };
+        std::vector<Change> changes;
         bool dirty() const { return x0 < x1 && y0 < y1; }
     };
-    void dirtyAll(Gpu& gpu) const { gpu.x0 = 0, gpu.y0 = 0, gpu.x1 = width_, gpu.y1 = height_; }
+    void dirtyAll(Gpu& gpu) const { gpu.x0 = 0, gpu.y0 = 0, gpu.x1 = width_, gpu.y1 = height_, gpu.partsExact = false; }
     SDL_Texture* upload(Gpu& gpu, bool greyscale);
     void release(Gpu& gpu);
 

@@ -81,6 +81,14 @@ Scene buildScene() {
     return s;
 }
 
+// A label whose glyphs the atlas has not met yet: they go into the page the still label is drawn
+// from, in the middle of a frame.
+void addTextWithNewGlyphs(Scene& s) {
+    Label* l = rectAt(s.canvas->gameObject(), "more", {270, 420}, {400, 60})->AddComponent<Label>();
+    l->setText("Qzjk");
+    l->setFontSize(40);
+}
+
 // Frames drawn among the next n.
 int drawnIn(Harness& h, int n) {
     int drawn = 0;
@@ -154,6 +162,7 @@ const ChangeCase kChanges[] = {
      60, 1, 1},
     {"resize", [](Scene&, Harness&) { Renderer::Get()->onResize(600, 900); }, 5, 1, 1},
     {"expose", [](Scene&, Harness&) { Renderer::Get()->invalidate(); }, 5, 1, 1},
+    {"new_glyphs", [](Scene& s, Harness&) { addTextWithNewGlyphs(s); }, 5, 1, 1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, RedrawCases, ::testing::ValuesIn(kChanges),
@@ -203,6 +212,7 @@ const DamageCase kDamageCases[] = {
     {"switched_off", [](Scene& s) { s.box->SetActive(false); }},
     {"added", [](Scene& s) { rectAt(s.canvas->gameObject(), "dot", {400, 800}, {20, 20})->AddComponent<Image>(); }},
     {"scrolled", [](Scene& s) { s.scroll->setVerticalNormalizedPosition(0.4f); }},
+    {"text_with_new_glyphs", addTextWithNewGlyphs},
 };
 
 INSTANTIATE_TEST_SUITE_P(Changes, DamageCases, ::testing::ValuesIn(kDamageCases),
