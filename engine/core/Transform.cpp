@@ -31,20 +31,32 @@ Vec3 Transform::localPosition() const {
 void Transform::setLocalPosition(Vec3 p) {
     if (!isRect_) {
         position_ = p;
+        ++changes_;
         return;
     }
     changeLayout(anchored_, p.xy() - anchorReference());
     position_.z = p.z;
+    ++changes_;
 }
 
 Affine2 Transform::localMatrix() const {
-    return Affine2::trs(localPosition().xy(), euler_.z, scale_.xy());
+    Computed& c = computed();
+    if (!c.local) {
+        c.localValue = Affine2::trs(localPosition().xy(), euler_.z, scale_.xy());
+        c.local = true;
+    }
+    return c.localValue;
 }
 
 Affine2 Transform::localToWorld() const {
-    Affine2 m = localMatrix();
-    for (const Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
-    return m;
+    Computed& c = computed();
+    if (!c.world) {
+        Affine2 m = localMatrix();
+        for (const Transform* p = parent(); p; p = p->parent()) m = p->localMatrix() * m;
+        c.worldValue = m;
+        c.world = true;
+    }
+    return c.worldValue;
 }
 
 Vec3 Transform::position() const {
@@ -78,8 +90,14 @@ Vec2 Transform::lossyScale() const {
 }
 
 Vec2 Transform::size() const {
-    Vec2 ps = parentSize();
-    return {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x, ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    Computed& c = computed();
+    if (!c.size) {
+        Vec2 ps = parentSize();
+        c.sizeValue = {ps.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                       ps.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+        c.size = true;
+    }
+    return c.sizeValue;
 }
 
 Rect Transform::rect() const {
@@ -98,6 +116,7 @@ Vec2 Transform::offsetMax() const { return anchored_ + Vec2::scale(sizeDelta_, V
 void Transform::setOffsetMin(Vec2 v) {
     Vec2 offset = v - offsetMin();
     LayoutChanges::Mark();
+    ++changes_;
     sizeDelta_ -= offset;
     anchored_ += Vec2::scale(offset, Vec2{1, 1} - pivot_);
 }
@@ -105,6 +124,7 @@ void Transform::setOffsetMin(Vec2 v) {
 void Transform::setOffsetMax(Vec2 v) {
     Vec2 offset = v - offsetMax();
     LayoutChanges::Mark();
+    ++changes_;
     sizeDelta_ += offset;
     anchored_ += Vec2::scale(offset, pivot_);
 }
@@ -120,6 +140,7 @@ void Transform::worldCorners(Vec2 out[4]) const {
 
 void Transform::place(Vec2 anchor, Vec2 anchoredPos, Vec2 sz, Vec2 pv) {
     LayoutChanges::Mark();
+    ++changes_;
     isRect_ = true;
     anchorMin_ = anchorMax_ = anchor;
     pivot_ = pv;
@@ -129,6 +150,7 @@ void Transform::place(Vec2 anchor, Vec2 anchoredPos, Vec2 sz, Vec2 pv) {
 
 void Transform::stretch(Vec2 offMin, Vec2 offMax) {
     LayoutChanges::Mark();
+    ++changes_;
     isRect_ = true;
     anchorMin_ = {0, 0};
     anchorMax_ = {1, 1};

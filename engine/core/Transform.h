@@ -1,8 +1,11 @@
 #pragma once
 // Position, rotation and scale of an object, plus the rectangle layout that UI
 // objects use (anchors, pivot, size). Space is y-up; UI units are canvas pixels.
+#include <cstdint>
+
 #include "engine/core/LayoutChanges.h"
 #include "engine/core/Math.h"
+#include "engine/core/TreeChanges.h"
 
 namespace engine {
 
@@ -14,6 +17,10 @@ public:
     Transform(const Transform&) = default;
     Transform& operator=(const Transform&) = default;
 
+    // Moves on at every change of any transform; computed sizes and matrices are kept while it
+    // and the tree stand.
+    static uint64_t Changes() { return changes_; }
+
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
 
@@ -21,11 +28,11 @@ public:
     Vec3 localPosition() const;
     void setLocalPosition(Vec3 p);
     Vec3 localEulerAngles() const { return euler_; }
-    void setLocalEulerAngles(Vec3 e) { euler_ = e; }
+    void setLocalEulerAngles(Vec3 e) { euler_ = e, ++changes_; }
     float localRotationZ() const { return euler_.z; }
-    void setLocalRotationZ(float degrees) { euler_.z = degrees; }
+    void setLocalRotationZ(float degrees) { euler_.z = degrees, ++changes_; }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(Vec3 s) { scale_ = s, ++changes_; }
 
     Affine2 localMatrix() const;  // local space -> parent space
     Affine2 localToWorld() const;
@@ -80,8 +87,35 @@ private:
     static void changeLayout(T& field, const T& value) {
         if (field == value) return;
         field = value;
+        ++changes_;
         LayoutChanges::Mark();
     }
+    static inline uint64_t changes_ = 0;
+
+    // What size(), localMatrix() and localToWorld() computed, each from the very same arithmetic,
+    // valid while no transform and nothing in the tree changed. Copies start empty.
+    struct Computed {
+        uint64_t changes = ~uint64_t{0}, tree = ~uint64_t{0};
+        bool size = false, local = false, world = false;
+        Vec2 sizeValue;
+        Affine2 localValue, worldValue;
+        Computed() = default;
+        Computed(const Computed&) {}
+        Computed& operator=(const Computed&) {
+            changes = ~uint64_t{0};
+            return *this;
+        }
+    };
+    // The cache, emptied first when anything changed since it was filled.
+    Computed& computed() const {
+        if (computed_.changes != changes_ || computed_.tree != TreeChanges::Count()) {
+            computed_.changes = changes_;
+            computed_.tree = TreeChanges::Count();
+            computed_.size = computed_.local = computed_.world = false;
+        }
+        return computed_;
+    }
+    mutable Computed computed_;
     Vec2 parentSize() const;
     Vec2 anchorReference() const;  // anchor reference point in the parent's local space
 

@@ -2,12 +2,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/TreeChanges.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace engine {
 
 bool Button::IsInteractable() const {
-    return interactable_ && CanvasGroup::Effective(gameObject()).interactable;
+    if (!interactable_) return false;
+    if (groupsSeenTree_ != TreeChanges::Count() || groupsSeenGroups_ != CanvasGroup::InteractableChanges()) {
+        groupsInteractable_ = CanvasGroup::Effective(gameObject()).interactable;
+        groupsSeenTree_ = TreeChanges::Count();
+        groupsSeenGroups_ = CanvasGroup::InteractableChanges();
+    }
+    return groupsInteractable_;
 }
 
 Graphic* Button::targetGraphic() const {

@@ -54,6 +54,10 @@ private:
     bool down_ = false, inside_ = false;
     Color fromTint_ = Color::white(), toTint_ = Color::white();
     float fadeT_ = 1;
+    // The groups' say on interactability, asked every frame: kept while neither the tree nor any
+    // group's interactable setting changed.
+    mutable bool groupsInteractable_ = true;
+    mutable uint64_t groupsSeenTree_ = ~uint64_t{0}, groupsSeenGroups_ = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -251,6 +251,8 @@ TEST_F(EventSystemTest, ButtonClicksWhenInteractableAndTintsItsGraphic) {
     EXPECT_EQ(img->transitionTint(), b->disabledColor);
 
     root()->GetComponent<CanvasGroup>()->setInteractable(true);
+    frame();
+    EXPECT_EQ(img->transitionTint(), b->normalColor) << "the group's change is seen at once";
     b->onClick.Unsubscribe(sub);
     press({500, 500});
     release({500, 500});
