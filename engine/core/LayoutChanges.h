@@ -3,17 +3,10 @@
 // anchors and positions, objects switched on or off, added, removed or reordered, components
 // added, removed or switched, texts and pictures that measure differently, layout settings.
 // The layout pass runs only on frames where the count moved (or the screen changed size).
-#include <cstdint>
+#include "engine/core/ChangeCount.h"
 
 namespace engine {
 
-class LayoutChanges {
-public:
-    static void Mark() { ++count_; }
-    static uint64_t Count() { return count_; }
-
-private:
-    static inline uint64_t count_ = 0;
-};
+using LayoutChanges = ChangeCount<struct LayoutChangesTag>;
 
 }  // namespace engine

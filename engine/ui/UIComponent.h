@@ -3,6 +3,7 @@
 // per-frame walks over the canvas trees need one cast per component instead of one per type.
 #include <cstdint>
 
+#include "engine/core/ChangeCount.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -22,17 +23,10 @@ struct Padding {
     constexpr float vertical() const { return top + bottom; }
 };
 
-// A running count of the changes that decide which graphics take raycasts and in what order,
-// beyond the tree's own (TreeChanges): raycast targets, groups' raycast blocking, canvas sorting.
-// The event system keeps its raycast candidates while both stand.
-class RaycastChanges {
-public:
-    static void Mark() { ++count_; }
-    static uint64_t Count() { return count_; }
-
-private:
-    static inline uint64_t count_ = 0;
-};
+// Changes that decide which graphics take raycasts and in what order, beyond the tree's own
+// (TreeChanges): raycast targets, groups' raycast blocking, canvas sorting. The event system
+// keeps its raycast candidates while both counts stand.
+using RaycastChanges = ChangeCount<struct RaycastChangesTag>;
 
 class UIComponent : public Component {
 public:
