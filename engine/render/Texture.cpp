@@ -144,7 +144,8 @@ void Texture::release(Gpu& gpu) {
 SDL_Texture* Texture::sdlTexture(bool greyscale) {
     Gpu& gpu = greyscale ? grey_ : colour_;
     Renderer* r = Renderer::Get();
-    if (!r || width_ <= 0 || height_ <= 0) return nullptr;
+    // No renderer for a while (a window whose new surface could not be had): nothing to upload to.
+    if (!r || !r->sdl() || width_ <= 0 || height_ <= 0) return nullptr;
     if (gpu.texture && gpu.generation == Renderer::generation() && !gpu.dirty()) return gpu.texture;
     return upload(gpu, greyscale);
 }
