@@ -10,6 +10,7 @@ void BestFitGroup::add(Label* label) {
     if (!label) return;
     members_.push_back({Ref<Label>(label), {}});
     shared_ = 0;
+    measuredAt_ = ~uint64_t{0};
 }
 
 std::vector<Label*> BestFitGroup::labels() const {
@@ -20,6 +21,7 @@ std::vector<Label*> BestFitGroup::labels() const {
 }
 
 void BestFitGroup::refresh() {
+    if (measuredAt_ == LayoutChanges::Count()) return;
     int smallest = 0;
     for (Member& m : members_) {
         Label* label = m.label.get();
@@ -42,6 +44,7 @@ void BestFitGroup::refresh() {
     shared_ = smallest;
     for (Member& m : members_)
         if (Label* label = m.label.get()) label->setFitCeiling(smallest);
+    measuredAt_ = LayoutChanges::Count();
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LayoutChanges.h"
 #include "engine/core/Object.h"
 #include "engine/ui/Label.h"
 
@@ -33,6 +34,9 @@ private:
     };
     std::vector<Member> members_;
     int shared_ = 0;
+    // Whatever a member's fit depends on (text, style, rect, the member itself) moves the layout
+    // count, so a frame with the count where the last pass left it has nothing to measure.
+    uint64_t measuredAt_ = ~uint64_t{0};
 };
 
 }  // namespace engine

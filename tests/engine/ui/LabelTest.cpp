@@ -145,5 +145,16 @@ TEST_F(LabelTest, BestFitGroupGivesEveryMemberTheSmallestSize) {
     frame();
     EXPECT_EQ(shortName->layout().chosenFontSize, 30);
     EXPECT_EQ(longName->layout().chosenFontSize, 22);
+    // A member's rect and range count as much as its text.
+    longName->setText("Incomprehensibilities");
+    frame();
+    const int narrow = longName->layout().chosenFontSize;
+    longName->transform().setSizeDelta({600, 86});
+    frame();
+    EXPECT_GT(longName->layout().chosenFontSize, narrow);
+    EXPECT_EQ(longName->layout().chosenFontSize, shortName->layout().chosenFontSize);
+    shortName->setBestFitRange(22, 24);
+    frame();
+    EXPECT_EQ(longName->layout().chosenFontSize, 24);
 }
 
