@@ -18,6 +18,19 @@ void Renderer::drawText(const TextLayout& layout, Vec2 boxTopLeft, Color tint) {
     drawText(layout, m, tint);
 }
 
+namespace {
+// A glyph landing within a pixel of its raster size, upright, is put on whole pixels at exactly
+// that size: sampled 1:1 it keeps every column of its strokes, where a quad a fraction smaller
+// would drop some (thin, spaced-out letters at small sizes) and one a fraction larger double some.
+void snapToRaster(SDL_FPoint (&p)[4], float rasterW, float rasterH) {
+    const bool upright = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x && p[1].x == p[2].x;
+    const float w = p[1].x - p[0].x, h = p[3].y - p[0].y;
+    if (!upright || w <= 0 || h <= 0 || std::abs(w - rasterW) >= 1 || std::abs(h - rasterH) >= 1) return;
+    const float x0 = std::round(p[0].x), y0 = std::round(p[0].y);
+    p[0] = {x0, y0}, p[1] = {x0 + rasterW, y0}, p[2] = {x0 + rasterW, y0 + rasterH}, p[3] = {x0, y0 + rasterH};
+}
+}  // namespace
+
 void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) {
     if (!renderer_ || clipEmpty_ || !layout.font || tint.a <= 0) return;
     // Rasterise at the size the glyphs will cover on the output, so text stays sharp when scaled.
@@ -99,7 +112,10 @@ void Renderer::drawText(const TextLayout& layout, const Affine2& m, Color tint) 
             const SDL_Color c{Color::to8(q.color.r), Color::to8(q.color.g), Color::to8(q.color.b), Color::to8(q.color.a)};
             const int base = int(verts_.size());
             const SDL_FPoint uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-            for (int j = 0; j < 4; ++j) verts_.push_back({{q.p[j].x * scale_, q.p[j].y * scale_}, c, uv[j]});
+            SDL_FPoint at[4];
+            for (int j = 0; j < 4; ++j) at[j] = {q.p[j].x * scale_, q.p[j].y * scale_};
+            snapToRaster(at, (q.u1 - q.u0) * GlyphAtlas::kPageSize, (q.v1 - q.v0) * GlyphAtlas::kPageSize);
+            for (int j = 0; j < 4; ++j) verts_.push_back({at[j], c, uv[j]});
             for (int d : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + d);
         }
         submit(tex, lastSerial_, int(indices_.size()));

@@ -158,6 +158,28 @@ TEST_F(TextDrawing, OutlineSurroundsTheGlyphs) {
     EXPECT_EQ(pattern, "BWB");
 }
 
+TEST_F(TextDrawing, SmallTextScaledNearItsRasterSizeKeepsEveryStroke) {
+    // 10-pixel text at 0.955 and 1.045 still rasterises at 10 pixels; drawn a fraction smaller
+    // or larger than that raster a glyph would lose or double columns and rows of its strokes.
+    const Pixel bg{0, 0, 0, 255};
+    for (const char* glyph : {"m", "I", "e", "W"}) {
+        TextStyle st;
+        st.font = &Fonts::Normal();
+        st.size = 10;
+        st.color = Color::white();
+        TextLayout L = layoutText(glyph, st, {40, 40});
+        auto inkAt = [&](float scale) {
+            r().beginFrame(Color::black());
+            r().drawText(L, Renderer::boxTransform({300.3f, 400.6f}, {0, 0}, scale, 0));
+            grab();
+            return inkCount(250, 350, 350, 450, bg);
+        };
+        const int exact = inkAt(1);
+        ASSERT_GT(exact, 4) << glyph;
+        for (float scale : {0.955f, 1.045f}) EXPECT_EQ(inkAt(scale), exact) << glyph << " at scale " << scale;
+    }
+}
+
 TEST_F(TextDrawing, RotatedBoxTurnsTheText) {
     TextStyle st;
     st.font = &Fonts::Normal();
