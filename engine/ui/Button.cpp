@@ -19,7 +19,12 @@ bool Button::IsInteractable() const {
 
 Graphic* Button::targetGraphic() const {
     if (Graphic* g = target_.get()) return g;
-    return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+    if (!gameObject()) return nullptr;
+    // Asked every frame for every button: the kind mask answers what a cast would.
+    for (const auto& c : gameObject()->components())
+        if (!c->destroyed() && c->isUI() && (static_cast<const UIComponent*>(c.get())->uiKind() & kGraphic))
+            return static_cast<Graphic*>(static_cast<UIComponent*>(c.get()));
+    return nullptr;
 }
 
 Color Button::targetTint() const {
