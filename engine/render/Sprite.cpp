@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -70,6 +72,33 @@ bool decodePicture(const std::string& path, int& w, int& h, std::vector<uint8_t>
     SDL_FreeSurface(rgba);
     return true;
 }
+
+// Reads the picture's pixels from its file; a file changed since (of another size) reads as
+// nothing, which the texture reports.
+std::function<std::vector<uint8_t>()> readerOf(const std::string& path, int w, int h) {
+    return [path, w, h] {
+        int rw = 0, rh = 0;
+        std::vector<uint8_t> px;
+        if (!decodePicture(path, rw, rh, px) || rw != w || rh != h) return std::vector<uint8_t>{};
+        return px;
+    };
+}
+
+// Width and height from a PNG's header, without decoding it; false for anything else.
+bool pngSize(const std::string& path, int& w, int& h) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char head[24] = {};
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+    const auto be32 = [&](int at) {
+        return uint32_t(head[at]) << 24 | uint32_t(head[at + 1]) << 16 | uint32_t(head[at + 2]) << 8 | head[at + 3];
+    };
+    const uint32_t pw = be32(16), ph = be32(20);
+    if (pw == 0 || ph == 0 || pw > 16384 || ph > 16384) return false;
+    w = int(pw), h = int(ph);
+    return true;
+}
 }  // namespace
 
 std::shared_ptr<Sprite> SpriteCache::Load(const std::filesystem::path& file) {
@@ -81,16 +110,16 @@ std::shared_ptr<Sprite> SpriteCache::Load(const std::filesystem::path& file) {
         return nullptr;
     }
     int w = 0, h = 0;
-    std::vector<uint8_t> px;
-    if (!decodePicture(key, w, h, px)) return nullptr;
-    auto tex = std::make_shared<Texture>(key, w, h, std::move(px));
-    // A file changed since (of another size) reads as nothing; the texture reports it.
-    tex->setReload([key, w, h] {
-        int rw = 0, rh = 0;
-        std::vector<uint8_t> again;
-        if (!decodePicture(key, rw, rh, again) || rw != w || rh != h) return std::vector<uint8_t>{};
-        return again;
-    });
+    std::shared_ptr<Texture> tex;
+    if (pngSize(key, w, h)) {
+        // Decoded when first drawn or looked at: a picture of a screen never opened costs nothing.
+        tex = std::make_shared<Texture>(key, w, h, readerOf(key, w, h));
+    } else {
+        std::vector<uint8_t> px;
+        if (!decodePicture(key, w, h, px)) return nullptr;
+        tex = std::make_shared<Texture>(key, w, h, std::move(px));
+        tex->setReload(readerOf(key, w, h));
+    }
     auto sprite = makeSprite(file.stem().string(), std::move(tex));
     cache()[key] = sprite;
     return sprite;

@@ -17,6 +17,9 @@ Texture::Texture(std::string name, int width, int height, std::vector<uint8_t> r
     rgba_.resize(static_cast<size_t>(width_) * height_ * 4);
 }
 
+Texture::Texture(std::string name, int width, int height, std::function<std::vector<uint8_t>()> read)
+    : name_(std::move(name)), width_(width), height_(height), reload_(std::move(read)), notReadYet_(true) {}
+
 Texture::~Texture() {
     release(colour_);
     release(grey_);
@@ -48,10 +51,13 @@ void Texture::ensurePixels(bool keep) const {
     const size_t size = static_cast<size_t>(width_) * height_ * 4;
     if (rgba_.size() == size) return;
     // Needed a second time (a greyscale copy, a new renderer): the file is read once more and kept.
-    pixelsRead_ = true;
+    const bool again = !notReadYet_;
+    pixelsRead_ = pixelsRead_ || again;
+    notReadYet_ = false;
     if (reload_) rgba_ = reload_();
     if (rgba_.size() != size) {
-        Log::error("Texture '" + name_ + "': its pixels could not be read again; drawn transparent");
+        Log::error("Texture '" + name_ + "': its pixels could not be read" + (again ? " again" : "") +
+                   "; drawn transparent");
         rgba_.assign(size, 0);
         reload_ = nullptr;  // what is shown now is all there is: keep it
     }

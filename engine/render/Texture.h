@@ -19,6 +19,9 @@ class Texture {
 public:
     // rgba: width*height*4 bytes, rows top to bottom, straight (not premultiplied) alpha.
     Texture(std::string name, int width, int height, std::vector<uint8_t> rgba);
+    // A picture whose pixels are read (`read`, as for setReload) only when first needed: one
+    // never drawn nor looked at never holds them.
+    Texture(std::string name, int width, int height, std::function<std::vector<uint8_t>()> read);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -95,6 +98,7 @@ private:
     mutable std::vector<uint8_t> rgba_;
     mutable std::function<std::vector<uint8_t>()> reload_;
     mutable bool pixelsRead_ = false;
+    mutable bool notReadYet_ = false;
     Gpu colour_, grey_;
     struct UniformRect {
         int x, y, w, h;

@@ -288,6 +288,8 @@ TEST_F(HeadlessRenderer, FilePicturesGiveUpTheirPixelsOnceUploadedAndReadThemAga
     SpriteCache::Clear();
     auto s = SpriteCache::Load(path);
     ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->texture->holdsPixels()) << "decoded before anything needed it";
+    EXPECT_EQ(s->texture->width(), 2);
     auto drawn = [&](bool greyscale) {
         r().beginFrame(Color::black());
         r().drawRect(s.get(), {0, 0, 40, 20}, Color::white(), greyscale);
@@ -307,9 +309,9 @@ TEST_F(HeadlessRenderer, FilePicturesGiveUpTheirPixelsOnceUploadedAndReadThemAga
     // A file gone by the time it is read again: reported, drawn transparent, no crash.
     SpriteCache::Clear();
     auto u = SpriteCache::Load(path);
-    std::filesystem::remove(path);
     s = u;
     drawn(false);
+    std::filesystem::remove(path);
     ASSERT_FALSE(u->texture->holdsPixels());
     std::vector<std::string> errors;
     auto old = Log::setSink([&](LogLevel lvl, std::string_view m) {
@@ -320,6 +322,30 @@ TEST_F(HeadlessRenderer, FilePicturesGiveUpTheirPixelsOnceUploadedAndReadThemAga
     Log::setSink(old);
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.back().find("could not be read again"), std::string::npos) << errors.back();
+}
+
+TEST_F(HeadlessRenderer, APictureWhoseFileBreaksOffAfterItsHeaderIsReportedWhenFirstDrawn) {
+    const auto path = std::filesystem::temp_directory_path() / ("mentis_cut_" + std::to_string(getpid()) + ".png");
+    std::vector<uint8_t> px(64 * 64 * 4, 200);
+    SDL_Surface* file = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), 64, 64, 32, 256, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_EQ(IMG_SavePNG(file, path.string().c_str()), 0);
+    SDL_FreeSurface(file);
+    std::filesystem::resize_file(path, 40);
+    SpriteCache::Clear();
+    auto s = SpriteCache::Load(path);
+    ASSERT_NE(s, nullptr);
+    std::vector<std::string> errors;
+    auto old = Log::setSink([&](LogLevel lvl, std::string_view m) {
+        if (lvl == LogLevel::Error) errors.emplace_back(m);
+    });
+    r().beginFrame(Color::black());
+    r().drawRect(s.get(), {0, 0, 64, 64}, Color::white());
+    grab();
+    Log::setSink(old);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(near(at(10, 10), kBlack, 0));
+    ASSERT_FALSE(errors.empty());
+    EXPECT_NE(errors.back().find("could not be read;"), std::string::npos) << errors.back();
 }
 
 TEST(Camera2DTest, WorldAndLogicalRoundTrip) {
